@@ -1,0 +1,12 @@
+// The formula engine: plain functions over texts and fixed arrays with a little global state.
+#pragma once
+
+#include "casesearch.h"
+#include "check.h"
+#include "composition.h"
+#include "elements.h"
+#include "evaluator.h"
+#include "formats.h"
+#include "readers.h"
+#include "shortnames.h"
+#include "unsaturation.h"

@@ -1,0 +1,78 @@
+#include "composition.h"
+
+#include "shortnames.h"
+
+#include <algorithm>
+
+namespace chem {
+
+const std::string CompositionHeader[4] = {"元素", "原子数", "元素质量", "质量分数"};
+
+namespace {
+
+constexpr int Carbon = 6;
+constexpr int Oxygen = 8;
+
+void AppendCondensed(std::string& out, int e, double count, int precise) {
+    if (count == 0) return;
+    out += ElementSymbols[e];
+    if (count == 1) return;
+    std::string text = FormatGeneral(count);
+    if (text.find('E') != std::string::npos) text = FormatFixed(count, precise);
+    out += text;
+}
+
+} // namespace
+
+std::string BuildCondensedFormula(const TElementCounts& counts, int precise) {
+    std::string out;
+    AppendCondensed(out, Carbon, counts[Carbon], precise);
+    for (int e = 1; e <= ElementCount; ++e)
+        if (e != Carbon && e != Oxygen) AppendCondensed(out, e, counts[e], precise);
+    AppendCondensed(out, Oxygen, counts[Oxygen], precise);
+    return out;
+}
+
+std::vector<TCompositionRow> BuildCompositionRows(const TElementCounts& counts,
+                                                  const TElementCounts& masses,
+                                                  const std::string& expanded,
+                                                  const std::string& typed, bool withShortNames,
+                                                  const TAmountStyle& style) {
+    std::vector<TCompositionRow> rows;
+    const double total = SumElementValues(masses);
+    for (int e = 1; e <= ElementCount; ++e) {
+        if (counts[e] == 0) continue;
+        TCompositionRow row;
+        row.Element = e;
+        row.Count = counts[e];
+        row.Mass = masses[e];
+        row.Cells[0] = std::string(ElementSymbols[e]);
+        row.Cells[1] = FormatGeneral(counts[e]);
+        row.Cells[2] = FormatAmount(masses[e], style);
+        row.Cells[3] = FormatAmount(masses[e] / total * 100, style) + "%";
+        rows.push_back(std::move(row));
+    }
+    if (!withShortNames) return rows;
+
+    // A short name's share: the weight lost when each of its occurrences becomes an empty group.
+    const size_t count = std::min(ShortNameList.size(), ShortValueList.size());
+    for (size_t i = 0; i < count; ++i) {
+        const std::string& name = ShortNameList[i];
+        if (name.empty() || typed.find(name) == std::string::npos) continue;
+        const double f = CalcFormulaWeight(expanded);
+        const double h = CalcFormulaWeight(ExpandShortNames(ReplaceAll(typed, name, "<>")));
+        if (f == h) continue;
+        const double share = f - h;
+        TCompositionRow row;
+        row.Count = share / CalcFormulaWeight(ExpandShortNames(ShortValueList[i]));
+        row.Mass = share;
+        row.Cells[0] = name + " " + ShortValueList[i];
+        row.Cells[1] = FormatGeneral(row.Count);
+        row.Cells[2] = FormatAmount(share, style);
+        row.Cells[3] = FormatAmount(share / f * 100, style) + "%";
+        rows.push_back(std::move(row));
+    }
+    return rows;
+}
+
+} // namespace chem
