@@ -1,0 +1,16 @@
+// Turns the bytes of a settings file into UTF-8, whichever Windows or Linux editor wrote it.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace ini {
+
+bool IsValidUtf8(std::string_view bytes);
+
+// A UTF-8 byte-order mark is dropped; UTF-16 LE/BE (by their marks) are converted; other text is
+// taken as UTF-8 when valid, else as GB18030 (files saved on Chinese Windows). Bytes that are
+// neither are returned unchanged, so that rewriting the file keeps them.
+std::string DecodeIniBytes(std::string_view bytes);
+
+} // namespace ini
