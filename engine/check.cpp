@@ -1,6 +1,7 @@
 #include "check.h"
 
 #include "elements.h"
+#include "fast_paths.h"
 #include "readers.h"
 
 #include <string>
@@ -112,6 +113,8 @@ int CheckIsotopes(std::string_view text) {
 
 } // namespace
 
+namespace literal {
+
 int CheckFormula(std::string_view text) {
     if (int code = CheckCharacters(text)) return code;
     if (int code = CheckBrackets(text)) return code;
@@ -120,8 +123,16 @@ int CheckFormula(std::string_view text) {
     return FindBadSymbol(text) != 0 ? 5 : 0;
 }
 
+} // namespace literal
+
+int CheckFormula(std::string_view text) {
+    return fast::PassesCheck(text) ? 0 : literal::CheckFormula(text);
+}
+
 bool HasAngleBrackets(std::string_view text) {
-    return text.find_first_of("<>") != std::string_view::npos;
+    for (char c : text)
+        if (c == '<' || c == '>') return true;
+    return false;
 }
 
 } // namespace chem

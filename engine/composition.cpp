@@ -3,6 +3,8 @@
 #include "shortnames.h"
 
 #include <algorithm>
+#include <charconv>
+#include <cmath>
 
 namespace chem {
 
@@ -17,8 +19,18 @@ void AppendCondensed(std::string& out, int e, double count, int precise) {
     if (count == 0) return;
     out += ElementSymbols[e];
     if (count == 1) return;
+    if (count > 0 && count < 1e15 && count == std::trunc(count)) { // the usual whole count
+        char buf[24];
+        auto r = std::to_chars(buf, buf + sizeof buf, static_cast<long long>(count));
+        out.append(buf, r.ptr);
+        return;
+    }
     std::string text = FormatGeneral(count);
-    if (text.find('E') != std::string::npos) text = FormatFixed(count, precise);
+    for (char c : text) // scientific notation: fixed decimals read better in a formula
+        if (c == 'E') {
+            text = FormatFixed(count, precise);
+            break;
+        }
     out += text;
 }
 
@@ -26,6 +38,7 @@ void AppendCondensed(std::string& out, int e, double count, int precise) {
 
 std::string BuildCondensedFormula(const TElementCounts& counts, int precise) {
     std::string out;
+    out.reserve(64);
     AppendCondensed(out, Carbon, counts[Carbon], precise);
     for (int e = 1; e <= ElementCount; ++e)
         if (e != Carbon && e != Oxygen) AppendCondensed(out, e, counts[e], precise);

@@ -7,35 +7,9 @@ namespace chem {
 const std::array<std::string_view, WeightSetCount> WeightSetLabels = {
     "自定义", "精确值", "粗略值", "最高丰度质量数", "最高丰度精确值"};
 
-namespace {
-
-// Element number by [capital - 'A'][0 for none, else small - 'a' + 1]; the symbol table is
-// constant-initialised, so building this during static initialisation is safe.
-using TSymbolIndex = std::array<std::array<unsigned char, 27>, 26>;
-
-TSymbolIndex BuildSymbolIndex() {
-    TSymbolIndex index{};
-    for (int e = ElementCount; e >= 1; --e) { // the lowest number wins, as a forward search would
-        std::string_view s = ElementSymbols[e];
-        index[s[0] - 'A'][s.size() > 1 ? s[1] - 'a' + 1 : 0] = static_cast<unsigned char>(e);
-    }
-    return index;
-}
-
-const TSymbolIndex SymbolIndex = BuildSymbolIndex();
-
-} // namespace
-
 void SelectAtomWeightSet(int set) {
     ActiveAtomWeights = AtomWeightSets[set];
     ActiveWeightSet = set;
-}
-
-int LookupSymbol(char capital, char small) {
-    if (capital < 'A' || capital > 'Z') return 0;
-    if (small == 0) return SymbolIndex[capital - 'A'][0];
-    if (small < 'a' || small > 'z') return 0;
-    return SymbolIndex[capital - 'A'][small - 'a' + 1];
 }
 
 int FindElement(std::string_view symbol) {

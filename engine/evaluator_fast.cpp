@@ -1,0 +1,252 @@
+// One pass over the text with an explicit stack of open groups. The text is accepted only when it
+// reads cleanly: legal characters, brackets properly nested (each closes the innermost open one)
+// and at most 127 deep per kind, known symbols, numbers that convert, isotope designations of a
+// number and one symbol. For such text a group's MatchBracket is its partner on the stack and
+// every inner text passes the level test, so this computes the same operations in the same order
+// as the definition.
+#include "char_classes.h"
+#include "fast_paths.h"
+#include "readers.h"
+#include "sparse_counts.h"
+
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+namespace chem::fast {
+
+namespace {} // namespace
+
+const char* PaddedCopy(std::string_view text) {
+    static std::vector<char> buffer;
+    if (buffer.size() < text.size() + Padding) buffer.resize(text.size() + Padding + 256);
+    std::memcpy(buffer.data(), text.data(), text.size());
+    std::memset(buffer.data() + text.size(), 0, Padding);
+    return buffer.data();
+}
+
+namespace {
+
+constexpr double PowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                  1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                  1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+// Any run of digits and points at i; false when it does not convert.
+bool ReadRun(const char* p, int& i, double& value) {
+    const int start = i;
+    std::uint64_t mantissa = 0;
+    int fractionDigits = 0, points = 0, digits = 0;
+    for (; CharClass[p[i]] == ClassNumber; ++i) {
+        if (p[i] == '.') {
+            ++points;
+            continue;
+        }
+        digits += digits > 0 || p[i] != '0';
+        mantissa = mantissa * 10 + static_cast<std::uint64_t>(p[i] - '0');
+        fractionDigits += points;
+    }
+    // An integer mantissa of at most 2^53 divided by an exact power of ten is correctly rounded.
+    if (points <= 1 && digits <= 19 && mantissa <= (std::uint64_t(1) << 53) &&
+        fractionDigits <= 22) {
+        value = static_cast<double>(mantissa) / PowersOfTen[fractionDigits];
+        return true;
+    }
+    return ConvertNumber(std::string_view(p + start, static_cast<size_t>(i - start)), value);
+}
+
+// The optional number at i (1 when there is none). Whole numbers of up to two digits, nearly all
+// counts and coefficients, are read without branching on the digits.
+inline bool ReadOptionalNumber(const char* p, int& i, double& value) {
+    const unsigned d0 = static_cast<unsigned char>(p[i]) - '0';
+    const unsigned d1 = static_cast<unsigned char>(p[i + 1]) - '0';
+    const bool one = d0 < 10, two = one && d1 < 10;
+    const int length = one + two;
+    if (CharClass[p[i + length]] != ClassNumber) {
+        value = two ? d0 * 10 + d1 : one ? d0 : 1;
+        i += length;
+        return true;
+    }
+    return ReadRun(p, i, value);
+}
+
+// Validates the designation at i ('{') as a number (optional, non-zero) and one known symbol, and
+// gives its element; close is the position of its '}'.
+bool ValidIsotope(const char* p, int i, int& close, int& element) {
+    int k = i + 1;
+    if (CharClass[p[k]] == ClassNumber) {
+        double mass = 0;
+        if (!ReadRun(p, k, mass) || mass == 0) return false;
+    }
+    if (CharClass[p[k]] != ClassCapital) return false;
+    const char capital = p[k++];
+    char small = 0;
+    if (CharClass[p[k]] == ClassSmall) small = p[k++];
+    if (p[k] != '}') return false;
+    element = LookupSymbol(capital, small);
+    close = k;
+    return element != 0;
+}
+
+struct TOpenGroup {
+    double Coefficient; // of the enclosing level's current component
+    char Closer;
+};
+
+// The reading machine; Sink receives the evaluation events of each level.
+template <class Sink> bool Run(std::string_view text, Sink& sink) {
+    constexpr int MaxOpen = 3 * 127;
+    TOpenGroup open[MaxOpen];
+    int depth = 0, kindDepth[3] = {0, 0, 0};
+    const char* p = PaddedCopy(text);
+    const int n = static_cast<int>(text.size());
+    int i = 0;
+    double coefficient = 1;
+    bool componentStart = true;
+    for (;;) {
+        if (componentStart) {
+            i += CharClass[p[i]] == ClassSeparator; // one separator, without a loop branch
+            while (CharClass[p[i]] == ClassSeparator) ++i;
+            sink.StartComponent();
+            if (!ReadOptionalNumber(p, i, coefficient)) return false;
+            componentStart = false;
+        }
+        const char c = p[i];
+        const TCharClass cls = CharClass[c];
+        double multiplier;
+        if (__builtin_expect(cls == ClassCapital, 1)) {
+            // A small letter after the capital always belongs to the symbol.
+            const char next = p[i + 1];
+            const bool small = static_cast<unsigned>(next - 'a') < 26;
+            const int e = SymbolIndex[c - 'A'][small ? next - 'a' + 1 : 0];
+            if (e == 0) return false;
+            i += 1 + small;
+            if (!ReadOptionalNumber(p, i, multiplier)) return false;
+            sink.AddElement(e, ActiveAtomWeights[e], multiplier);
+        } else {
+            switch (cls) {
+            case ClassEnd:
+                return i == n && depth == 0; // a NUL inside the text is illegal
+            case ClassSeparator:
+                componentStart = true;
+                continue;
+            case ClassOpen:
+                if (++kindDepth[BracketKind(c)] > 127) return false;
+                open[depth++] = {coefficient, ClosingBracketOf(c)};
+                sink.BeginLevel();
+                ++i;
+                componentStart = true;
+                continue;
+            case ClassClose:
+                if (depth == 0 || open[depth - 1].Closer != c) return false;
+                --kindDepth[BracketKind(c)];
+                coefficient = open[--depth].Coefficient;
+                ++i;
+                if (!ReadOptionalNumber(p, i, multiplier)) return false;
+                sink.EndLevelAsUnit(multiplier);
+                break;
+            case ClassBrace: {
+                int close = 0, element = 0;
+                if (!ValidIsotope(p, i, close, element)) return false;
+                int pos = i + 1;
+                const double mass = ReadIsotopeMass(text, pos, element, Sink::IsotopeVariant);
+                i = close + 1;
+                if (!ReadOptionalNumber(p, i, multiplier)) return false;
+                sink.AddElement(element, mass, multiplier);
+                break;
+            }
+            default:
+                return false;
+            }
+        }
+        sink.EndComponentIf(CharClass[p[i]] >= ClassSeparator, coefficient);
+    }
+}
+
+class TWeightSink {
+public:
+    static constexpr TIsotopeVariant IsotopeVariant = TIsotopeVariant::Weight;
+    double Total() const { return total_; }
+    void StartComponent() { component_ = 0; }
+    void AddElement(int, double unit, double multiplier) {
+        component_ = component_ + unit * multiplier;
+    }
+    void BeginLevel() {
+        saved_[depth_++] = {total_, component_};
+        total_ = 0;
+    }
+    void EndLevelAsUnit(double multiplier) {
+        const double unit = total_;
+        --depth_;
+        total_ = saved_[depth_].Total;
+        component_ = saved_[depth_].Component + unit * multiplier;
+    }
+    // Where a component ends is unpredictable: choose the new total without a branch.
+    void EndComponentIf(bool ends, double coefficient) {
+        const double added = total_ + coefficient * component_;
+        std::uint64_t a, t;
+        std::memcpy(&a, &added, sizeof a);
+        std::memcpy(&t, &total_, sizeof t);
+        t = ends ? a : t;
+        std::memcpy(&total_, &t, sizeof t);
+    }
+
+private:
+    struct TSaved {
+        double Total, Component;
+    };
+    TSaved saved_[3 * 127];
+    int depth_ = 0;
+    double total_ = 0, component_ = 0;
+};
+
+class TCountSink {
+public:
+    static constexpr TIsotopeVariant IsotopeVariant = TIsotopeVariant::Count;
+    TCountSink() : level_(&CountLevelAt(0)) { level_->All.Clear(); }
+    const TSparseCounts& All() const { return CountLevelAt(0).All; }
+    void StartComponent() { level_->Component.Clear(); }
+    void AddElement(int e, double mass, double multiplier) {
+        TSparseCounts& component = level_->Component;
+        component.Touch(e);
+        component.Mass[e] = component.Mass[e] + multiplier * mass;
+        component.Count[e] = component.Count[e] + 1 * multiplier;
+    }
+    void BeginLevel() {
+        level_ = &CountLevelAt(++depth_); // may move the store: the pointer is taken afresh
+        level_->All.Clear();
+    }
+    void EndLevelAsUnit(double multiplier) {
+        const TSparseCounts& inner = level_->All;
+        level_ = &CountLevelAt(--depth_);
+        level_->Component.AddScaled(inner, multiplier);
+    }
+    void EndComponentIf(bool ends, double coefficient) {
+        if (ends) level_->All.AddScaled(level_->Component, coefficient);
+    }
+
+private:
+    size_t depth_ = 0;
+    TCountLevel* level_;
+};
+
+} // namespace
+
+bool TryCalcFormulaWeight(std::string_view text, double& weight) {
+    TWeightSink sink;
+    if (!Run(text, sink)) return false;
+    weight = sink.Total();
+    FormulaErrorFlag = false;
+    return true;
+}
+
+bool TryCountElements(std::string_view text, TElementCounts& counts, TElementCounts& masses) {
+    TCountSink sink;
+    if (!Run(text, sink)) return false;
+    counts.fill(0);
+    masses.fill(0);
+    sink.All().CopyTo(counts, masses);
+    FormulaErrorFlag = false;
+    return true;
+}
+
+} // namespace chem::fast

@@ -1,0 +1,62 @@
+// Per-element values of one level of an evaluation, touching only the elements present.
+#pragma once
+
+#include "evaluator.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace chem {
+
+// Only slots marked as touched can be non-zero, so adding and scaling visit just those: the
+// results are the same to the last bit as sweeping all 111 slots, since untouched slots stay
+// exactly 0 (0 + x = x, and 0 x a finite multiplier = 0).
+struct TSparseCounts {
+    double Count[SlotCount];
+    double Mass[SlotCount];
+    std::uint64_t Touched[2];
+
+    void Clear() { Touched[0] = Touched[1] = 0; } // Touch zeroes a slot when it is first used
+    void Touch(int e) {
+        const std::uint64_t bit = std::uint64_t(1) << (e & 63);
+        if (!(Touched[e >> 6] & bit)) {
+            Touched[e >> 6] |= bit;
+            Count[e] = Mass[e] = 0;
+        }
+    }
+    template <class F> void ForEach(F f) const {
+        for (int w = 0; w < 2; ++w)
+            for (std::uint64_t bits = Touched[w]; bits; bits &= bits - 1)
+                f(w * 64 + __builtin_ctzll(bits));
+    }
+    // this += other x factor, slot by slot
+    void AddScaled(const TSparseCounts& other, double factor) {
+        other.ForEach([&](int e) {
+            Touch(e);
+            Count[e] = Count[e] + other.Count[e] * factor;
+            Mass[e] = Mass[e] + other.Mass[e] * factor;
+        });
+    }
+    void CopyTo(TElementCounts& counts, TElementCounts& masses) const {
+        ForEach([&](int e) {
+            counts[e] = Count[e];
+            masses[e] = Mass[e];
+        });
+    }
+};
+
+// Two accumulators per nesting level (the component being read and the whole level), kept
+// between calls so that no evaluation allocates.
+struct TCountLevel {
+    TSparseCounts Component;
+    TSparseCounts All;
+};
+
+// The level at depth; the reference stays valid until a deeper level is first asked for.
+inline TCountLevel& CountLevelAt(size_t depth) {
+    static std::vector<TCountLevel> levels(8);
+    if (levels.size() <= depth) levels.resize(depth + 1);
+    return levels[depth];
+}
+
+} // namespace chem

@@ -1,0 +1,105 @@
+// The single-pass readers must agree with the step-by-step definitions on every text: valid
+// formulas, near misses and junk alike.
+#include "engine_fixture.h"
+#include "fast_paths.h"
+#include "formula_generator.h"
+
+#include <cstring>
+#include <random>
+
+using namespace chem;
+
+using FastPathsTest = EngineTest;
+
+namespace {
+
+bool SameBits(double a, double b) {
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+// Texts from the characters of the notation (and a few others), biased towards near-formulas.
+std::string RandomText(std::mt19937& random, FormulaGenerator& generator) {
+    static const std::string alphabet = "HCONaClSCuFe()[]<>{}+-=\\0123456789.. xob}*";
+    std::string text;
+    if (random() % 2) {
+        text = generator.Formula();
+        const int edits = static_cast<int>(random() % 3);
+        for (int k = 0; k < edits && !text.empty(); ++k)
+            text[random() % text.size()] = alphabet[random() % alphabet.size()];
+    } else {
+        const int length = static_cast<int>(random() % 24);
+        for (int k = 0; k < length; ++k) text += alphabet[random() % alphabet.size()];
+    }
+    return text;
+}
+
+void ExpectAgreement(const std::string& text) {
+    const int code = literal::CheckFormula(text);
+    EXPECT_EQ(CheckFormula(text), code) << text;
+    EXPECT_EQ(fast::PassesCheck(text), code == 0) << text;
+
+    const double expected = literal::CalcFormulaWeight(text);
+    const bool expectedFlag = FormulaErrorFlag;
+    const double actual = CalcFormulaWeight(text);
+    EXPECT_TRUE(SameBits(actual, expected)) << text << ": " << actual << " vs " << expected;
+    EXPECT_EQ(FormulaErrorFlag, expectedFlag) << text;
+
+    TElementCounts counts, masses, refCounts, refMasses;
+    literal::CountElements(text, refCounts, refMasses);
+    const bool refFlag = FormulaErrorFlag;
+    CountElements(text, counts, masses);
+    EXPECT_EQ(FormulaErrorFlag, refFlag) << text;
+    for (int e = 1; e < SlotCount; ++e) {
+        ASSERT_TRUE(SameBits(counts[e], refCounts[e])) << text << " element " << e;
+        ASSERT_TRUE(SameBits(masses[e], refMasses[e])) << text << " element " << e;
+    }
+}
+
+} // namespace
+
+TEST_F(FastPathsTest, AgreeWithTheDefinitionsOnRandomTexts) {
+    std::mt19937 random(3);
+    FormulaGenerator generator(9);
+    for (int set : {1, 0, 2, 3, 4}) {
+        SelectAtomWeightSet(set);
+        for (int i = 0; i < 4000; ++i) ExpectAgreement(RandomText(random, generator));
+    }
+}
+
+TEST_F(FastPathsTest, AgreeOnTheHardCases) {
+    const std::string cases[] = {
+        "",
+        "2",
+        "2+H",
+        "H2O+",
+        "(<)>",
+        "[(])",
+        "{(}H)",
+        "{13C}",
+        "{13Cox}",
+        "{13CO}",
+        "{0C}",
+        "{C13}",
+        "1..2H",
+        "2..3(H2O)",
+        "H..",
+        "()",
+        "(+)",
+        "(H+)2",
+        "<>",
+        "H\0O",
+        "((H))2.5",
+        "Zn",
+        "Hx",
+        "h2o",
+        ".5H",
+        "H.5.",
+        "{13C}2",
+        "}H",
+        std::string(127, '(') + "H" + std::string(127, ')'),
+        std::string(128, '<') + "H" + std::string(128, '>'),
+        "H" + std::string(400, '1'),
+    };
+    for (const std::string& text : cases) ExpectAgreement(text);
+    ExpectAgreement(std::string("H\0O", 3));
+}

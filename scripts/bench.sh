@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# Runs every benchmark of a Release build and prints the figures.
+# usage: bench.sh BUILD_DIR CORPUS
+set -euo pipefail
+build=$1
+corpus=$(realpath "$2")
+echo "Corpus: $corpus ($(wc -l < "$corpus") formulas)"
+echo
+echo "== Engine (formulas per second) =="
+ZERAFIN_CORPUS="$corpus" "$build/engine/bench/engine_bench" --benchmark_min_time=2
+
+echo
+echo "== zerafin-calc over 1,000,000 lines (the table written to a file) =="
+work=$(mktemp -d /tmp/zerafin-bench.XXXXXX)
+trap 'rm -rf "$work"' EXIT
+lines=$(wc -l < "$corpus")
+repeat=$(( (1000000 + lines - 1) / lines ))
+for _ in $(seq "$repeat"); do cat "$corpus"; done | head -n 1000000 > "$work/input.txt"
+best=""
+for run in 1 2 3; do
+  start=$(date +%s.%N)
+  "$build/tools/zerafin-calc" < "$work/input.txt" > "$work/output.txt" || [ $? -eq 1 ]
+  end=$(date +%s.%N)
+  seconds=$(echo "$end - $start" | bc -l)
+  rate=$(echo "1000000 / $seconds" | bc)
+  echo "run $run: $(printf '%.3f' "$seconds") s, $rate lines/s"
+  if [ -z "$best" ] || [ "$rate" -gt "$best" ]; then best=$rate; fi
+done
+echo "best: $best lines/s"
+
+for extra in "$build"/calculator/bench/* "$build"/formatter/bench/*; do
+  if [ -x "$extra" ] && [ -f "$extra" ]; then
+    echo
+    echo "== $(basename "$extra") =="
+    "$extra"
+  fi
+done

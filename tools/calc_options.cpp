@@ -1,0 +1,108 @@
+#include "calc_options.h"
+
+#include <charconv>
+
+const char* const CalcUsage =
+    "Usage: zerafin-calc [OPTIONS] [FORMULA...]\n"
+    "Computes formula weights as Zerafin does. Without formulas it reads standard input,\n"
+    "one formula per line.\n"
+    "\n"
+    "Options:\n"
+    "  --set N        atomic-weight set: 0 custom, 1 precise, 2 rough, 3 mass number,\n"
+    "                 4 exact isotope mass (default: from --ini, else 1)\n"
+    "  --decimals N   decimals of the results, 0..6 (default: from --ini, else 4)\n"
+    "  --auto         up to 15 significant digits instead of fixed decimals\n"
+    "  --ini FILE     take the settings, custom weights and short names from a Zerafin.INI\n"
+    "  --no-short     do not expand short names\n"
+    "  --correct      also give the letter-case candidates (with --json)\n"
+    "  --limit N      at most N candidates (default 1000)\n"
+    "  --json         one JSON object per line\n"
+    "  --help         show this help\n"
+    "  --version      show the version\n"
+    "  --             end of options\n"
+    "\n"
+    "Output: formula, weight and condensed formula separated by tabs; a refused formula is\n"
+    "followed by its error message. Exit status: 0 all valid, 1 some refused, 2 usage error.\n";
+
+namespace {
+
+bool ParseInt(const std::string& text, long low, long high, long& value) {
+    long v = 0;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+    if (ec != std::errc() || end != text.data() + text.size() || v < low || v > high) return false;
+    value = v;
+    return true;
+}
+
+} // namespace
+
+bool ParseCalcOptions(const std::vector<std::string>& args, TCalcOptions& options,
+                      std::string& error) {
+    bool optionsEnded = false;
+    for (size_t i = 0; i < args.size(); ++i) {
+        std::string arg = args[i];
+        if (optionsEnded || arg.size() < 2 || arg.compare(0, 2, "--") != 0) {
+            options.Formulas.push_back(arg);
+            continue;
+        }
+        if (arg == "--") {
+            optionsEnded = true;
+            continue;
+        }
+        std::string value;
+        bool hasValue = false;
+        if (const size_t eq = arg.find('='); eq != std::string::npos) {
+            value = arg.substr(eq + 1);
+            arg.resize(eq);
+            hasValue = true;
+        }
+        auto takeValue = [&]() {
+            if (hasValue) return true;
+            if (i + 1 >= args.size()) {
+                error = "option " + arg + " needs a value";
+                return false;
+            }
+            value = args[++i];
+            return true;
+        };
+        auto takeNumber = [&](long low, long high, long& target) {
+            if (!takeValue()) return false;
+            if (ParseInt(value, low, high, target)) return true;
+            error = "option " + arg + " takes a whole number from " + std::to_string(low) + " to " +
+                    std::to_string(high) + ", not '" + value + "'";
+            return false;
+        };
+        long number = 0;
+        if (arg == "--set") {
+            if (!takeNumber(0, 4, number)) return false;
+            options.WeightSet = static_cast<int>(number);
+        } else if (arg == "--decimals") {
+            if (!takeNumber(0, 6, number)) return false;
+            options.Decimals = static_cast<int>(number);
+        } else if (arg == "--limit") {
+            if (!takeNumber(0, 1000000000, options.Limit)) return false;
+        } else if (arg == "--ini") {
+            if (!takeValue()) return false;
+            options.IniPath = value;
+        } else if (hasValue) {
+            error = "option " + arg + " takes no value";
+            return false;
+        } else if (arg == "--auto") {
+            options.AutoPrecise = true;
+        } else if (arg == "--no-short") {
+            options.NoShortNames = true;
+        } else if (arg == "--correct") {
+            options.Correct = true;
+        } else if (arg == "--json") {
+            options.Json = true;
+        } else if (arg == "--help") {
+            options.Help = true;
+        } else if (arg == "--version") {
+            options.Version = true;
+        } else {
+            error = "unknown option " + arg;
+            return false;
+        }
+    }
+    return true;
+}

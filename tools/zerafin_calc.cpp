@@ -1,0 +1,135 @@
+// zerafin-calc: formula weights from the command line, computed exactly as Zerafin computes them.
+#include "calc_options.h"
+#include "calc_output.h"
+
+#include "Settings.h"
+#include "chemlib.h"
+
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr size_t FlushSize = 1 << 16;
+
+class OutputBuffer {
+public:
+    ~OutputBuffer() { Flush(); }
+    std::string& Text() { return text_; }
+    void FlushIfFull() {
+        if (text_.size() >= FlushSize) Flush();
+    }
+    void Flush() {
+        if (!text_.empty()) std::fwrite(text_.data(), 1, text_.size(), stdout);
+        text_.clear();
+    }
+
+private:
+    std::string text_;
+};
+
+int Fail(const std::string& message) {
+    std::fprintf(stderr, "zerafin-calc: %s\n", message.c_str());
+    return 2;
+}
+
+// Sets up the engine as Zerafin does at start, then applies the options over it.
+bool PrepareEngine(const TCalcOptions& options, TCalcContext& context, std::string& error) {
+    chem::ResetAtomWeightSets();
+    chem::ShortNameList.clear();
+    chem::ShortValueList.clear();
+    if (!options.IniPath.empty()) {
+        std::ifstream probe(options.IniPath, std::ios::binary);
+        if (!probe) {
+            error =
+                "cannot read the settings file " + options.IniPath + ": " + std::strerror(errno);
+            return false;
+        }
+        LoadSettings(options.IniPath);
+    } else {
+        Settings = TSettings();
+        chem::SelectAtomWeightSet(Settings.OpAtomWeight);
+        chem::ShortNamesEnabled = Settings.OpShort;
+    }
+    if (options.WeightSet >= 0) chem::SelectAtomWeightSet(options.WeightSet);
+    if (options.NoShortNames) chem::ShortNamesEnabled = false;
+    context.Style = AmountStyle(Settings);
+    if (options.Decimals >= 0) {
+        context.Style.Precise = options.Decimals;
+        context.Style.AutoPrecise = false;
+    }
+    if (options.AutoPrecise) context.Style.AutoPrecise = true;
+    context.ShortRows = chem::ShortNamesEnabled;
+    context.Correct = options.Correct;
+    context.Limit = options.Limit;
+    return true;
+}
+
+// Reads standard input in large blocks; lines end at LF, and a UTF-8 byte-order mark at the very
+// start is skipped.
+template <class OnLine> bool ForEachInputLine(OnLine onLine) {
+    static const std::string_view ByteOrderMark = "\xEF\xBB\xBF";
+    std::vector<char> block(1 << 16);
+    std::string pending;
+    bool markChecked = false;
+    for (size_t n; (n = std::fread(block.data(), 1, block.size(), stdin)) > 0;) {
+        pending.append(block.data(), n);
+        if (!markChecked) {
+            if (pending.size() < ByteOrderMark.size()) continue;
+            if (pending.compare(0, ByteOrderMark.size(), ByteOrderMark) == 0)
+                pending.erase(0, ByteOrderMark.size());
+            markChecked = true;
+        }
+        size_t begin = 0;
+        for (size_t lf; (lf = pending.find('\n', begin)) != std::string::npos; begin = lf + 1)
+            onLine(std::string_view(pending).substr(begin, lf - begin));
+        pending.erase(0, begin);
+    }
+    if (std::ferror(stdin)) return false;
+    if (!markChecked && pending == ByteOrderMark) pending.clear();
+    if (!pending.empty()) onLine(pending);
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    TCalcOptions options;
+    std::string error;
+    if (!ParseCalcOptions(std::vector<std::string>(argv + 1, argv + argc), options, error))
+        return Fail(error + "\nTry 'zerafin-calc --help'.");
+    if (options.Help) {
+        std::fputs(CalcUsage, stdout);
+        return 0;
+    }
+    if (options.Version) {
+        std::puts("zerafin-calc 6.5.0");
+        return 0;
+    }
+    TCalcContext context;
+    if (!PrepareEngine(options, context, error)) return Fail(error);
+
+    OutputBuffer output;
+    bool anyRefused = false;
+    std::string line;
+    auto calculate = [&](std::string_view text) {
+        line.assign(text);
+        if (WriteFormulaLine(line, context, options.Json, output.Text()) != 0) anyRefused = true;
+        output.FlushIfFull();
+    };
+    if (!options.Formulas.empty()) {
+        for (const std::string& formula : options.Formulas) calculate(formula);
+    } else if (!ForEachInputLine([&](std::string_view text) {
+                   if (!text.empty() && text.back() == '\r') text.remove_suffix(1);
+                   calculate(text);
+               })) {
+        output.Flush();
+        return Fail("cannot read standard input");
+    }
+    output.Flush();
+    if (std::fflush(stdout) != 0) return Fail("cannot write the output");
+    return anyRefused ? 1 : 0;
+}
