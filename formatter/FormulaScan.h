@@ -1,0 +1,35 @@
+#pragma once
+// The walk over a text that decides which numbers belong to formulas.
+// Pure text in, a list of edits out; FormulaPass applies them to a rich-text document.
+
+#include <QStringView>
+#include <vector>
+
+// What the walk knows about the text just passed: a formula character ends in `Formula`,
+// anything else (and every line break) in `Plain`.
+enum class FormulaState { Plain, Formula };
+
+struct FormulaEdit {
+    enum class Kind {
+        Subscript,   // a number after a formula character
+        Normal,      // a number after anything else: neither subscript nor superscript
+        Superscript, // the digits and sign after a grave-accent mark
+        DeleteMarks  // the run of grave-accent marks itself
+    };
+    Kind kind;
+    int start; // positions in the text before any edit
+    int end;   // exclusive
+    bool operator==(const FormulaEdit& o) const {
+        return kind == o.kind && start == o.start && end == o.end;
+    }
+};
+
+namespace FormulaChars {
+constexpr char16_t kMark = u'`'; // typed before a number or sign the user wants raised
+bool isFormula(QChar c);         // ) > A-Z ] a-z }
+bool isNumber(QChar c);          // 0-9 and '.'
+bool isLineBreak(QChar c);       // paragraph and line separators, frame boundaries, CR, LF
+} // namespace FormulaChars
+
+// Edits in text order; a DeleteMarks edit is followed by the Superscript edit it starts, if any.
+std::vector<FormulaEdit> ScanFormulas(QStringView text);

@@ -1,0 +1,108 @@
+#pragma once
+// TPelbar, Pelbar's one window: the source box, the result box, the formatting pass, the copy
+// to the clipboard, the automatic processing of copied text and the tray icon with its menu.
+
+#include "PelbarShims.h"
+
+#include <QIcon>
+#include <QString>
+#include <QTimer>
+#include <QWidget>
+#include <memory>
+
+class QAction;
+class QCheckBox;
+class QLabel;
+class QMenu;
+class QMimeData;
+class QPushButton;
+class QSystemTrayIcon;
+class RichTextBox;
+
+class TPelbar : public QWidget {
+    Q_OBJECT
+public:
+    explicit TPelbar(const PelbarShims& shims = {}, QWidget* parent = nullptr);
+    ~TPelbar() override;
+
+    // Controls, named by kind and role.
+    QLabel* Label1;        // "源文字"
+    QLabel* Label3;        // "使用说明", shows the usage text
+    RichTextBox* reSource; // the text to format
+    QLabel* Label2;        // "格式化后"
+    RichTextBox* reTarget; // the formatted result, read-only
+    QPushButton* btnPaste;
+    QPushButton* btnClear;
+    QPushButton* btnFont;
+    QPushButton* btnFormat;
+    QCheckBox* chkAuto;
+    QPushButton* btnCopy;
+    QSystemTrayIcon* TrayIcon1;
+    QMenu* PopupMenu1;
+    QAction* N1; // hide or show the window (the default item)
+    QAction* N2; // automatic processing on or off
+    QAction* X1; // exit
+
+    // Icons of the tray and the window: automatic processing allowed, forbidden, pass running.
+    const QIcon Image1;
+    const QIcon Image2;
+    const QIcon Image3;
+
+    bool Busy = false;               // a formatting pass runs
+    bool CopyingToClipboard = false; // btnCopyClick is putting the result on the clipboard
+    Qt::WindowStates SavedWindowState = Qt::WindowNoState; // given back when the window returns
+
+    // Characters counted with line breaks as two (CR LF); above this a pass is announced.
+    static constexpr int kLongTextLimit = 8000;
+    // How long a clipboard change settles before it is read: the new owner must be ready.
+    static constexpr int kClipboardSettleMsecs = 30;
+
+    // The font dialog's choice given to all of the source text, colours kept.
+    void ApplySourceFont(const QFont& font);
+
+public slots:
+    void btnPasteClick();
+    void btnClearClick();
+    void btnFontClick();
+    void btnFormatClick();
+    void btnCopyClick();
+    void Label3Click();
+    void chkAutoClick();
+    void N1Click();
+    void N2Click();
+    void X1Click();
+    void TrayIcon1Click();
+    void PopupMenu1Popup();
+    void ResetForm();        // a second start asks to see the window
+    void ClipboardChanged(); // the clipboard got new content
+
+protected:
+    void closeEvent(QCloseEvent* event) override;   // hides to the tray instead of closing
+    void changeEvent(QEvent* event) override;       // minimising hides to the tray
+    void resizeEvent(QResizeEvent* event) override; // keeps the boxes side by side
+
+private:
+    void CreateControls();
+    void CreateTray();
+    void FormResize();
+    void ProcessClipboardChange();
+    bool IsShown() const;
+    void HideToTray();
+    void ShowFromTray();
+    void SetBusyLook(bool busy);
+    void ShowBalloon(const QString& text, int msecs);
+    bool IsOwnCopy(const QMimeData* mime) const;
+
+    std::unique_ptr<ClipboardWatch> ownedWatch_;
+    std::unique_ptr<TrayProbe> ownedTray_;
+    std::unique_ptr<Balloons> ownedBalloons_;
+    std::unique_ptr<AppActivity> ownedActivity_;
+    ClipboardWatch* watch_;
+    TrayProbe* tray_;
+    Balloons* balloons_;
+    AppActivity* activity_;
+
+    QTimer clipboardSettle_;
+    bool handlingClipboard_ = false;
+    QString lastCopiedHtml_; // what Pelbar last put on the clipboard, to know it when served back
+};

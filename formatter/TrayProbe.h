@@ -1,0 +1,30 @@
+#pragma once
+// Whether a notification area (tray) is there to hold the icon. Without one, hiding the window
+// would leave it unreachable, so the window then minimises to the task bar instead.
+
+#include <QObject>
+#include <QTimer>
+
+class TrayProbe : public QObject {
+    Q_OBJECT
+public:
+    using QObject::QObject;
+    virtual bool available() const = 0;
+
+signals:
+    // A tray showed up after the start (panels often start after the programs of a session).
+    void appeared();
+};
+
+class SystemTrayProbe : public TrayProbe {
+    Q_OBJECT
+public:
+    // Looks again every `interval` ms, `retries` times, while no tray is found.
+    explicit SystemTrayProbe(QObject* parent = nullptr, int retries = 10, int interval = 1000);
+    bool available() const override;
+
+private:
+    void retry();
+    QTimer timer_;
+    int retriesLeft_;
+};

@@ -1,0 +1,8 @@
+#include "WindowRaiser.h"
+
+#include <QWidget>
+
+void WindowRaiser::bringToFront(QWidget* window) {
+    window->raise();
+    window->activateWindow();
+}

@@ -1,0 +1,10 @@
+#pragma once
+// Brings a window to the front and gives it the keyboard focus. Window managers may refuse a
+// background program focus; raising and asking for activation is what X11 allows.
+
+class QWidget;
+
+class WindowRaiser {
+public:
+    static void bringToFront(QWidget* window);
+};

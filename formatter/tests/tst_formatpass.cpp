@@ -1,0 +1,151 @@
+// The formatting pass over the documented examples: the vertical alignment of every character of
+// the result, the marks deleted, and the font, size and colour of every character kept.
+
+#include "FakeShims.h"
+#include "FormulaPass.h"
+#include "FormulaScan.h"
+#include "OffscreenTestMain.h"
+#include "PelbarMain.h"
+#include "RichFixture.h"
+#include "RichTextBox.h"
+
+#include <QTextDocument>
+
+using namespace RichFixture;
+
+class FormatPassTest : public QObject {
+    Q_OBJECT
+private slots:
+    void alignsEveryCharacter_data();
+    void alignsEveryCharacter();
+    void keepsFontsAndColours_data() { alignsEveryCharacter_data(); }
+    void keepsFontsAndColours();
+    void resetsOnlyRaisedOrLoweredNumbers();
+    void windowPassTwiceGivesSameResult();
+    void emptyAndMarkOnlyTexts();
+
+private:
+    static void RunPass(QTextDocument& doc) {
+        KeepAlivePacer pacer({}, std::chrono::milliseconds(8));
+        FormatFormulas(doc, pacer);
+    }
+};
+
+void FormatPassTest::alignsEveryCharacter_data() {
+    QTest::addColumn<QString>("source");
+    QTest::addColumn<QString>("sourceAlign"); // empty: all normal
+    QTest::addColumn<QString>("result");
+    QTest::addColumn<QString>("marks");
+
+    // clang-format off
+    QTest::newRow("H2SO4")          << "H2SO4" << "" << "H2SO4" << "._.._";
+    QTest::newRow("hydrate")        << "5CuSO4·5H2O" << "" << "5CuSO4·5H2O" << "....._..._.";
+    QTest::newRow("Fe mark 3+")     << "Fe`3+" << "" << "Fe3+" << "..^^";
+    QTest::newRow("SO4 mark 2-")    << "SO4`2-" << "" << "SO42-" << ".._^^";
+    QTest::newRow("(NH4)2SO4")      << "(NH4)2SO4" << "" << "(NH4)2SO4" << "..._._.._";
+    QTest::newRow("1.5 mol")        << "1.5 mol" << "" << "1.5 mol" << ".......";
+    QTest::newRow("isotope {13C}")  << "{13C}O2" << "" << "{13C}O2" << "......_";
+    QTest::newRow("several marks")  << "Ca```2+" << "" << "Ca2+" << "..^^";
+    QTest::newRow("mark before sign alone") << "Cl`-" << "" << "Cl-" << "..^";
+    QTest::newRow("mark before letter")     << "Na`Cl2" << "" << "NaCl2" << "...._";
+    QTest::newRow("mark before sign and digit") << "Fe`+2" << "" << "Fe+2" << "..^.";
+    QTest::newRow("mark before decimal")    << "Fe`2.5+x" << "" << "Fe2.5+x" << "..^^^^.";
+    QTest::newRow("mark at the end")        << "H2O`" << "" << "H2O" << "._.";
+    QTest::newRow("mark after a number")    << "2`3" << "" << "23" << ".^";
+    QTest::newRow("line starts with a number") << "NaCl\n2H2O" << "" << "NaCl\n2H2O" << "....\n.._.";
+    QTest::newRow("line separator resets")  << "Cl\u20282" << "" << "Cl\u20282" << "....";
+    QTest::newRow("after > ] }")            << "a>2 [b]3 {c}4" << "" << "a>2 [b]3 {c}4" << ".._...._...._";
+    QTest::newRow("decimal after formula")  << "C2.5H" << "" << "C2.5H" << ".___.";
+    QTest::newRow("Chinese around formula") << "硫酸H2SO4。" << "" << "硫酸H2SO4。" << "..._.._.";
+    QTest::newRow("full-width digits")      << "H２O" << "" << "H２O" << "...";
+    QTest::newRow("raised plain number reset") << "x (5)" << "...^." << "x (5)" << ".....";
+    QTest::newRow("lowered formula number kept") << "E5 n+" << "._..^" << "E5 n+" << "._..^";
+    QTest::newRow("raised non-digit untouched") << "a*b" << ".^." << "a*b" << ".^.";
+    // clang-format on
+}
+
+void FormatPassTest::alignsEveryCharacter() {
+    QFETCH(QString, source);
+    QFETCH(QString, sourceAlign);
+    QFETCH(QString, result);
+    QFETCH(QString, marks);
+    QTextDocument doc;
+    Fill(doc, source, sourceAlign);
+    RunPass(doc);
+    QCOMPARE(PlainText(doc), result);
+    QCOMPARE(Marks(doc), marks);
+}
+
+void FormatPassTest::keepsFontsAndColours() {
+    QFETCH(QString, source);
+    QFETCH(QString, sourceAlign);
+    QTextDocument doc;
+    Fill(doc, source, sourceAlign);
+    RunPass(doc);
+    // Map every kept source character to its place in the result: only marks are deleted.
+    int position = 0;
+    for (int i = 0; i < source.size(); ++i) {
+        if (source[i] == FormulaChars::kMark) continue;
+        if (source[i] != u'\n') {
+            const QTextCharFormat want = Look(i);
+            const QTextCharFormat got = FormatAt(doc, position);
+            QCOMPARE(got.fontFamilies(), want.fontFamilies());
+            QCOMPARE(got.fontPointSize(), want.fontPointSize());
+            QCOMPARE(got.fontWeight(), want.fontWeight());
+            QCOMPARE(got.fontItalic(), want.fontItalic());
+            QCOMPARE(got.foreground().color(), want.foreground().color());
+        }
+        ++position;
+    }
+    QCOMPARE(position, doc.characterCount() - 1);
+}
+
+void FormatPassTest::resetsOnlyRaisedOrLoweredNumbers() {
+    // A partly raised plain number becomes baseline throughout; the marks show the edit merged
+    // no other property into its neighbours.
+    QTextDocument doc;
+    Fill(doc, QStringLiteral("v 123 w"), QStringLiteral("...^_.."));
+    RunPass(doc);
+    QCOMPARE(Marks(doc), QStringLiteral("......."));
+    QCOMPARE(FormatAt(doc, 3).foreground().color(), Look(3).foreground().color());
+}
+
+void FormatPassTest::windowPassTwiceGivesSameResult() {
+    FakeClipboardWatch watch;
+    FakeTrayProbe tray;
+    FakeBalloons balloons;
+    FakeAppActivity activity;
+    TPelbar window({&watch, &tray, &balloons, &activity});
+    const QString source = QStringLiteral("Fe`3+ and SO4`2- in Fe2(SO4)3\n2H2O, 1.5 mol {13C}O2");
+    Fill(*window.reSource->document(), source);
+
+    window.btnFormatClick();
+    const QString text1 = window.reTarget->toPlainText();
+    const QString marks1 = Marks(*window.reTarget->document());
+    const QString html1 = window.reTarget->document()->toHtml();
+    window.btnFormatClick();
+    QCOMPARE(window.reTarget->toPlainText(), text1);
+    QCOMPARE(Marks(*window.reTarget->document()), marks1);
+    QCOMPARE(window.reTarget->document()->toHtml(), html1);
+
+    // The same as the pass on its own; the source is untouched.
+    QTextDocument direct;
+    Fill(direct, source);
+    RunPass(direct);
+    QCOMPARE(text1, direct.toPlainText());
+    QCOMPARE(marks1, Marks(direct));
+    QCOMPARE(window.reSource->toPlainText(), source);
+    QVERIFY(window.reSource->toPlainText().contains(u'`'));
+}
+
+void FormatPassTest::emptyAndMarkOnlyTexts() {
+    for (const QString& text : {QString(), QStringLiteral("```"), QStringLiteral("\n\n")}) {
+        QTextDocument doc;
+        Fill(doc, text);
+        RunPass(doc);
+        QCOMPARE(PlainText(doc), QString(text).remove(u'`'));
+    }
+}
+
+PELBAR_OFFSCREEN_TEST_MAIN(FormatPassTest)
+#include "tst_formatpass.moc"

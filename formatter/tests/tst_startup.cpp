@@ -1,0 +1,165 @@
+// Starting Pelbar, tested with real Pelbar processes on the offscreen platform. One Pelbar per
+// user: a second start hands over and ends; a copy that crashed leaves a lock and a socket that
+// the next start clears and takes over; a live lock holder that never answers makes a second
+// start fail clearly. Without any display Pelbar says so in one line.
+
+#include "SingleInstance.h"
+
+#include <QDir>
+#include <QLocalSocket>
+#include <QLockFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+#include <csignal>
+#include <memory>
+#include <sys/prctl.h>
+
+class StartupTest : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void secondStartHandsOverAndEnds();
+    void answersOnlyItsOwnRequest_data();
+    void answersOnlyItsOwnRequest();
+    void crashedCopyIsTakenOver();
+    void silentLockHolderMakesSecondStartFail();
+    void noDisplayGivesOneClearLine();
+
+private:
+    std::unique_ptr<QProcess> StartPelbar();
+    QByteArray Ask(const QByteArray& request);
+    QString SocketPath() const { return runtime->filePath(QStringLiteral("pelbar.socket")); }
+    bool Answers() { return Ask(SingleInstance::kShowRequest) == SingleInstance::kShowReply; }
+
+    std::unique_ptr<QTemporaryDir> runtime;
+    std::vector<std::unique_ptr<QProcess>> started;
+};
+
+void StartupTest::init() {
+    runtime = std::make_unique<QTemporaryDir>(); // private (0700), like XDG_RUNTIME_DIR
+    QVERIFY(runtime->isValid());
+}
+
+void StartupTest::cleanup() {
+    for (auto& p : started) {
+        if (p->state() != QProcess::NotRunning) {
+            p->kill();
+            p->waitForFinished(5000);
+        }
+    }
+    started.clear();
+    runtime.reset();
+}
+
+std::unique_ptr<QProcess> StartupTest::StartPelbar() {
+    auto p = std::make_unique<QProcess>();
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime->path());
+    env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"),
+               QStringLiteral("unix:path=/nonexistent/pelbar-test-bus"));
+    p->setProcessEnvironment(env);
+    p->setProgram(QStringLiteral(PELBAR_EXE));
+    // A Pelbar started here ends with the test, even when the test itself dies.
+    p->setChildProcessModifier([] { prctl(PR_SET_PDEATHSIG, SIGTERM); });
+    p->start();
+    return p;
+}
+
+QByteArray StartupTest::Ask(const QByteArray& request) {
+    QLocalSocket socket;
+    socket.connectToServer(SocketPath());
+    if (!socket.waitForConnected(1000)) return "no connection";
+    socket.write(request);
+    socket.waitForBytesWritten(1000);
+    while (!socket.canReadLine())
+        if (!socket.waitForReadyRead(2000)) return "no answer";
+    return socket.readLine();
+}
+
+void StartupTest::secondStartHandsOverAndEnds() {
+    started.push_back(StartPelbar());
+    QProcess& first = *started.back();
+    QTRY_VERIFY_WITH_TIMEOUT(Answers(), 10000);
+
+    started.push_back(StartPelbar());
+    QProcess& second = *started.back();
+    QVERIFY(second.waitForFinished(8000));
+    QCOMPARE(second.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(second.exitCode(), 0);
+    QCOMPARE(first.state(), QProcess::Running);
+    QVERIFY(Answers());
+}
+
+void StartupTest::answersOnlyItsOwnRequest_data() {
+    QTest::addColumn<QByteArray>("request");
+    QTest::addColumn<QByteArray>("reply");
+    QTest::newRow("show") << QByteArray("PELBAR/1 SHOW\n") << QByteArray("PELBAR/1 OK\n");
+    QTest::newRow("later version")
+        << QByteArray("PELBAR/2 SHOW\n") << QByteArray("PELBAR/1 UNKNOWN\n");
+    QTest::newRow("garbage") << QByteArray("hello\n") << QByteArray("PELBAR/1 UNKNOWN\n");
+}
+
+void StartupTest::answersOnlyItsOwnRequest() {
+    QFETCH(QByteArray, request);
+    QFETCH(QByteArray, reply);
+    started.push_back(StartPelbar());
+    QTRY_VERIFY_WITH_TIMEOUT(Answers(), 10000);
+    QCOMPARE(Ask(request), reply);
+    QCOMPARE(started.back()->state(), QProcess::Running);
+}
+
+void StartupTest::crashedCopyIsTakenOver() {
+    started.push_back(StartPelbar());
+    QProcess& crashed = *started.back();
+    QTRY_VERIFY_WITH_TIMEOUT(Answers(), 10000);
+    crashed.kill(); // SIGKILL: no clean-up at all
+    QVERIFY(crashed.waitForFinished(5000));
+    QVERIFY(QFile::exists(runtime->filePath(QStringLiteral("pelbar.lock"))));
+    QVERIFY(QFile::exists(SocketPath()));
+    QVERIFY(!Answers());
+
+    started.push_back(StartPelbar());
+    QProcess& next = *started.back();
+    QVERIFY(!next.waitForFinished(2500)); // it stays: it is the copy now
+    QTRY_VERIFY_WITH_TIMEOUT(Answers(), 10000);
+
+    started.push_back(StartPelbar());
+    QVERIFY(started.back()->waitForFinished(8000));
+    QCOMPARE(started.back()->exitCode(), 0);
+    QCOMPARE(next.state(), QProcess::Running);
+}
+
+void StartupTest::silentLockHolderMakesSecondStartFail() {
+    // A live process holds the lock but never answers (hung, or not Pelbar's protocol).
+    QLockFile held(runtime->filePath(QStringLiteral("pelbar.lock")));
+    held.setStaleLockTime(0);
+    QVERIFY(held.tryLock(0));
+    started.push_back(StartPelbar());
+    QProcess& p = *started.back();
+    QVERIFY(p.waitForFinished(15000));
+    QCOMPARE(p.exitCode(), 1);
+    QVERIFY2(p.readAllStandardError().contains("does not answer"), "no clear message");
+}
+
+void StartupTest::noDisplayGivesOneClearLine() {
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        env.remove(QString::fromLatin1(name));
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime->path());
+    p.setProcessEnvironment(env);
+    p.start(QStringLiteral(PELBAR_EXE), QStringList());
+    QVERIFY(p.waitForFinished(10000));
+    QCOMPARE(p.exitStatus(), QProcess::NormalExit); // no abort
+    QCOMPARE(p.exitCode(), 1);
+    const QByteArray err = p.readAllStandardError();
+    QCOMPARE(err.count('\n'), 1);
+    QVERIFY2(err.contains("cannot open a display"), err.constData());
+    QVERIFY(!QFile::exists(SocketPath())); // it never got as far as claiming the single instance
+}
+
+QTEST_GUILESS_MAIN(StartupTest)
+#include "tst_startup.moc"
