@@ -28,7 +28,18 @@ for run in 1 2 3; do
 done
 echo "best: $best lines/s"
 
-for extra in "$build"/calculator/bench/* "$build"/formatter/bench/*; do
+if [ -x "$build/calculator/bench/keystroke_bench" ]; then
+  echo
+  echo "== Zerafin: the change handler per keystroke (offscreen; each iteration is two keystrokes) =="
+  "$build/calculator/bench/keystroke_bench"
+fi
+if [ -x "$build/calculator/Zerafin" ]; then
+  echo
+  echo "== Zerafin: start-up =="
+  python3 "$(dirname "$0")/../calculator/bench/startup_bench.py" "$build/calculator/Zerafin" 5
+fi
+
+for extra in "$build"/formatter/bench/*; do
   if [ -x "$extra" ] && [ -f "$extra" ]; then
     echo
     echo "== $(basename "$extra") =="

@@ -1,0 +1,329 @@
+// The main window's frame: controls, menus, settings at creation and exit, window states.
+#include "Main.h"
+
+#include "AppPaths.h"
+#include "CompositionGrid.h"
+#include "FormulaFonts.h"
+#include "FormulaItemDelegate.h"
+#include "FormulaRichText.h"
+#include "Settings.h"
+#include "Shell.h"
+#include "chemlib.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFile>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScreen>
+#include <QTextEdit>
+#include <QVBoxLayout>
+
+const char* const TMainForm::Caption = "Zerafin 6.5.0";
+
+namespace {
+
+constexpr int MinimumWidth = 538;
+constexpr int MinimumHeight = 234;
+constexpr int FormulaPixels = 16;
+constexpr int WindowPixels = 12;
+
+QTextEdit* MakeFormulaBox(QWidget* parent, bool readOnly) {
+    auto* box = new QTextEdit(parent);
+    box->setFont(FormulaFont(FormulaPixels));
+    box->setReadOnly(readOnly);
+    box->setAcceptRichText(false);
+    box->setLineWrapMode(QTextEdit::NoWrap);
+    box->setWordWrapMode(QTextOption::NoWrap);
+    box->setTabChangesFocus(true);
+    box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    box->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    box->document()->setDocumentMargin(2);
+    box->setFixedHeight(QFontMetrics(box->font()).height() + 14);
+    return box;
+}
+
+QLineEdit* MakeResultBox(QWidget* parent) {
+    auto* box = new QLineEdit(parent);
+    box->setReadOnly(true);
+    box->setFont(FormulaFont(FormulaPixels));
+    return box;
+}
+
+} // namespace
+
+TMainForm::TMainForm(const QString& settingsPath, TExternalPrograms programs, QWidget* parent)
+    : QMainWindow(parent), settingsPath_(settingsPath), programs_(std::move(programs)) {
+    setWindowTitle(Caption);
+    setObjectName("MainForm");
+    setFont(ChineseUiFont(WindowPixels));
+    setMinimumSize(MinimumWidth, MinimumHeight);
+    CreateControls();
+    CreateMenus();
+    LoadSettings(settingsPath_.toStdString());
+    ApplyLoadedSettings();
+    connect(qApp, &QApplication::focusChanged, this, &TMainForm::OnFocusChanged);
+}
+
+TMainForm::~TMainForm() {
+    if (!saved_) SaveAll(true);
+}
+
+void TMainForm::CreateControls() {
+    auto* central = new QWidget(this);
+    setCentralWidget(central);
+    auto* layout = new QVBoxLayout(central);
+    layout->setContentsMargins(6, 6, 6, 6);
+    layout->setSpacing(6);
+
+    auto* inputRow = new QHBoxLayout;
+    lblInput = new QLabel("分子式", central);
+    reInput = MakeFormulaBox(central, false);
+    reInput->setObjectName("reInput");
+    reInput->document()->setUndoRedoEnabled(false); // every keystroke re-renders the text
+    lblCResult = new QLabel("当前结果", central);
+    edCResult = MakeResultBox(central);
+    edCResult->setObjectName("edCResult");
+    edCResult->setFixedWidth(129);
+    edCResult->setFixedHeight(reInput->height());
+    btnCalc = new QPushButton("计算(&C)", central);
+    btnCalc->setObjectName("btnCalc");
+    btnCalc->setDefault(true);
+    inputRow->addWidget(lblInput);
+    inputRow->addWidget(reInput, 1);
+    inputRow->addWidget(lblCResult);
+    inputRow->addWidget(edCResult);
+    inputRow->addWidget(btnCalc);
+    layout->addLayout(inputRow);
+
+    gpbResult = new QGroupBox("详细结果", central);
+    auto* panel = new QGridLayout(gpbResult);
+    panel->setContentsMargins(6, 4, 6, 6);
+    panel->setHorizontalSpacing(6);
+    panel->setVerticalSpacing(4);
+    lblMole = new QLabel("分子式", gpbResult);
+    reMole = MakeFormulaBox(gpbResult, true);
+    reMole->setObjectName("reMole");
+    lblSimple = new QLabel("最简式", gpbResult);
+    reSimple = MakeFormulaBox(gpbResult, true);
+    reSimple->setObjectName("reSimple");
+    Label1 = new QLabel("式量", gpbResult);
+    edResult = MakeResultBox(gpbResult);
+    edResult->setObjectName("edResult");
+    edResult->setFixedHeight(reMole->height());
+    strgResult = new TCompositionGrid(gpbResult);
+    strgResult->setObjectName("strgResult");
+    panel->addWidget(lblMole, 0, 0);
+    panel->addWidget(reMole, 0, 1, 1, 3);
+    panel->addWidget(lblSimple, 1, 0);
+    panel->addWidget(reSimple, 1, 1);
+    panel->addWidget(Label1, 1, 2);
+    panel->addWidget(edResult, 1, 3);
+    panel->addWidget(strgResult, 2, 0, 1, 4);
+    panel->setColumnStretch(1, 3);
+    panel->setColumnStretch(3, 2);
+    panel->setRowStretch(2, 1);
+    layout->addWidget(gpbResult, 1);
+
+    // Floats over the panel, right under the input box (placed by SizeCandidateList).
+    lstCorrect = new QListWidget(central);
+    lstCorrect->setObjectName("lstCorrect");
+    lstCorrect->setFont(FormulaFont(FormulaPixels));
+    lstCorrect->setFrameShape(QFrame::Box);
+    lstCorrect->setUniformItemSizes(true);
+    lstCorrect->setSelectionMode(QAbstractItemView::SingleSelection);
+    lstCorrect->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    candidateDelegate_ = new TFormulaItemDelegate(lstCorrect);
+    candidateDelegate_->SetEstimateCallback([this](int estimate) {
+        if (estimate > WidestCandidate) WidestCandidate = estimate;
+    });
+    lstCorrect->setItemDelegate(candidateDelegate_);
+    lstCorrect->hide();
+    connect(lstCorrect, &QListWidget::itemClicked, this,
+            [this](QListWidgetItem* item) { TakeCandidate(lstCorrect->row(item)); });
+    connect(lstCorrect, &QListWidget::itemDoubleClicked, this, [this] { btnCalcClick(); });
+
+    inputTemplate_ = MakeRenderTemplate(reInput->font());
+    simpleTemplate_ = MakeRenderTemplate(reSimple->font());
+
+    reInput->installEventFilter(this);
+    reInput->viewport()->installEventFilter(this);
+    connect(reInput, &QTextEdit::textChanged, this, &TMainForm::reInputChange);
+    connect(btnCalc, &QPushButton::clicked, this, &TMainForm::btnCalcClick);
+
+    // Tab leads from the formula to its results, so the keyboard reaches every value.
+    setTabOrder(reInput, edCResult);
+    setTabOrder(edCResult, btnCalc);
+    setTabOrder(btnCalc, reMole);
+    setTabOrder(reMole, reSimple);
+    setTabOrder(reSimple, edResult);
+    setTabOrder(edResult, strgResult);
+    reInput->setFocus();
+}
+
+void TMainForm::CreateMenus() {
+    auto add = [this](QMenu* menu, const char* name, const QString& caption,
+                      const QKeySequence& shortcut = {}) {
+        QAction* action = menu->addAction(caption);
+        action->setObjectName(name);
+        action->setShortcut(shortcut);
+        return action;
+    };
+    QMenu* N1 = menuBar()->addMenu("文件(&F)");
+    N1->setObjectName("N1");
+    i1 = add(N1, "i1", "切换到简易模式(&i)", Qt::Key_F9);
+    N1->addSeparator();
+    N14 = add(N1, "N14", "历史记录...", Qt::Key_F4);
+    N1->addSeparator();
+    OnTop = add(N1, "OnTop", "总在前面(&A)");
+    OnTop->setCheckable(true);
+    X1 = add(N1, "X1", "退出(&X)");
+
+    QMenu* E1 = menuBar()->addMenu("编辑(&E)");
+    E1->setObjectName("E1");
+    N20 = add(E1, "N20", "复制全部到剪贴板（纯文本）");
+    RTF3 = add(E1, "RTF3", "复制全部到剪贴板（RTF格式）");
+    N21 = add(E1, "N21", "展开缩写内容(&E)");
+
+    QMenu* T1 = menuBar()->addMenu("工具(&T)");
+    T1->setObjectName("T1");
+    N23 = add(T1, "N23", "批量计算...", Qt::Key_F3);
+    N25 = add(T1, "N25", "不饱和度计算...", Qt::Key_F11);
+    T1->addSeparator();
+    C1 = add(T1, "C1", "数学计算器(&C)");
+    T1->addSeparator();
+    O1 = add(T1, "O1", "选项(&O)...", Qt::Key_F10);
+
+    QMenu* H1 = menuBar()->addMenu("帮助(&H)");
+    H1->setObjectName("H1");
+    N12 = add(H1, "N12", "帮助", Qt::Key_F1);
+    H1->addSeparator();
+    N13 = add(H1, "N13", "关于(&A)...");
+
+    // Their windows come with later versions; until then the commands stay visible but off.
+    for (QAction* later : {i1, N14, N23, N25, O1, N13}) later->setEnabled(false);
+
+    connect(X1, &QAction::triggered, this, &TMainForm::X1Click);
+    connect(OnTop, &QAction::triggered, this, &TMainForm::ToggleOnTop);
+    connect(N20, &QAction::triggered, this, &TMainForm::N20Click);
+    connect(RTF3, &QAction::triggered, this, &TMainForm::RTF3Click);
+    connect(N21, &QAction::triggered, this, &TMainForm::N21Click);
+    connect(C1, &QAction::triggered, this, &TMainForm::C1Click);
+    connect(N12, &QAction::triggered, this, &TMainForm::N12Click);
+}
+
+void TMainForm::ApplyLoadedSettings() {
+    // The settings loader has already selected the weight set and the short-name switch.
+    QRect frame(Settings.Left, Settings.Top, std::max(Settings.Width, MinimumWidth),
+                std::max(Settings.Height, MinimumHeight));
+    bool onScreen = false;
+    for (const QScreen* screen : QGuiApplication::screens())
+        onScreen =
+            onScreen || screen->availableGeometry().intersects(frame.adjusted(0, 0, -40, -40));
+    resize(frame.size());
+    if (onScreen) move(frame.topLeft()); // a position on a screen that is gone is not restored
+    strgResult->SetColumnWidths(Settings.GridWidth);
+    setWindowOpacity(Settings.OpBlend ? Settings.AlphaBlend / 255.0 : 1.0);
+    ApplyOnTop();
+}
+
+void TMainForm::ApplyOnTop() {
+    OnTop->setChecked(Settings.OpOnTop);
+    const bool visible = isVisible();
+    setWindowFlag(Qt::WindowStaysOnTopHint, Settings.OpOnTop);
+    if (visible) show(); // changing the flags hides the window
+}
+
+void TMainForm::ToggleOnTop() {
+    Settings.OpOnTop = !Settings.OpOnTop;
+    ApplyOnTop();
+}
+
+bool TMainForm::SaveAll(bool quiet) {
+    const std::string path = settingsPath_.toStdString();
+    const bool maximised =
+        isMaximized() || (isMinimized() && (SavedMainState & Qt::WindowMaximized));
+    if (!maximised) {
+        const QRect normal = normalGeometry().isValid() ? normalGeometry() : geometry();
+        Settings.Left = pos().x();
+        Settings.Top = pos().y();
+        Settings.Width = normal.width();
+        Settings.Height = normal.height();
+    }
+    strgResult->GetColumnWidths(Settings.GridWidth);
+    std::string message;
+    const bool ok = SaveSettings(path, &message) &&
+                    SaveMainWindowLayout(path, maximised, &message) &&
+                    SaveUserTables(path, &message);
+    saved_ = true;
+    if (!ok && !quiet) QMessageBox::warning(this, "Zerafin", QString::fromStdString(message));
+    return ok;
+}
+
+void TMainForm::X1Click() {
+    Terminate();
+}
+
+void TMainForm::Terminate() {
+    SaveAll();
+    // exit(), not quit(): quit() asks every window to close first, and ours only minimises.
+    QApplication::exit(0);
+}
+
+void TMainForm::closeEvent(QCloseEvent* event) {
+    // Only "退出(&X)" ends the program; the close box puts the window on the task bar.
+    event->ignore();
+    if (!isMinimized()) SavedMainState = windowState() & ~Qt::WindowMinimized;
+    showMinimized();
+}
+
+void TMainForm::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::WindowStateChange) {
+        const auto* change = static_cast<QWindowStateChangeEvent*>(event);
+        if (isMinimized() && !(change->oldState() & Qt::WindowMinimized))
+            SavedMainState = change->oldState() & ~Qt::WindowMinimized;
+    }
+    QMainWindow::changeEvent(event);
+}
+
+void TMainForm::resizeEvent(QResizeEvent* event) {
+    QMainWindow::resizeEvent(event);
+    if (lstCorrect->isVisible()) SizeCandidateList();
+}
+
+void TMainForm::ResetForm() {
+    // Close every dialog of ours, innermost first; a modal one ends as cancelled.
+    while (QWidget* modal = QApplication::activeModalWidget()) {
+        if (modal == this) break;
+        modal->close();
+        if (QApplication::activeModalWidget() == modal) break; // it refused to close
+    }
+    if (isMinimized() || !isVisible()) setWindowState(SavedMainState & ~Qt::WindowMinimized);
+    show();
+    raise();
+    activateWindow();
+}
+
+void TMainForm::C1Click() {
+    if (!StartDesktopCalculator(programs_).isEmpty()) return;
+    QMessageBox::information(
+        this, "提示", "没有找到计算器程序。请安装以下任意一个：\n" + DesktopCalculators.join("、"));
+}
+
+void TMainForm::N12Click() {
+    const QString help = HelpFilePath();
+    if (!QFile::exists(help)) {
+        QMessageBox::warning(this, "提示", "找不到帮助文件：\n" + help);
+        return;
+    }
+    if (!programs_.OpenFile(help))
+        QMessageBox::warning(this, "提示", "无法打开帮助文件：\n" + help);
+}

@@ -1,0 +1,120 @@
+// The main window: input row with live result and case candidates, detailed result, menus.
+#pragma once
+
+#include "ExternalPrograms.h"
+
+#include <QMainWindow>
+#include <QTextCharFormat>
+
+class QAction;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QListWidgetItem;
+class QMenu;
+class QPushButton;
+class QTextEdit;
+class TCompositionGrid;
+class TFormulaItemDelegate;
+
+class TMainForm : public QMainWindow {
+    Q_OBJECT
+public:
+    // settingsPath: the Zerafin.INI to load now and to write at exit.
+    explicit TMainForm(const QString& settingsPath,
+                       TExternalPrograms programs = TExternalPrograms::System(),
+                       QWidget* parent = nullptr);
+    ~TMainForm() override;
+
+    static const char* const Caption;
+
+    // The input row.
+    QLabel* lblInput;
+    QTextEdit* reInput;
+    QLabel* lblCResult;
+    QLineEdit* edCResult;
+    QPushButton* btnCalc;
+    QListWidget* lstCorrect;
+    // The result panel.
+    QGroupBox* gpbResult;
+    QLabel* lblMole;
+    QTextEdit* reMole;
+    QLabel* lblSimple;
+    QTextEdit* reSimple;
+    QLabel* Label1;
+    QLineEdit* edResult;
+    TCompositionGrid* strgResult;
+    // Menu commands.
+    QAction* i1;
+    QAction* N14;
+    QAction* X1;
+    QAction* N20;
+    QAction* RTF3;
+    QAction* N21;
+    QAction* N23;
+    QAction* N25;
+    QAction* C1;
+    QAction* O1;
+    QAction* N12;
+    QAction* N13;
+    QAction* OnTop; // "总在前面(&A)", always equal to Settings.OpOnTop
+
+    // The input row's state: the text was last set from the candidate list; the widest
+    // candidate estimate since the list was rebuilt.
+    bool CandidateTaken = false;
+    int WidestCandidate = 0;
+
+    QString InputText() const;
+    // Replaces the input box's text; its change handler runs as for typing.
+    void SetInputText(const QString& text);
+
+    // Writes the settings, the window layout and the user tables; false (with a message box
+    // unless quiet) when the file cannot be written.
+    bool SaveAll(bool quiet = false);
+
+public slots:
+    void reInputChange();
+    void btnCalcClick();
+    void N20Click();
+    void RTF3Click();
+    void N21Click();
+    void C1Click();
+    void N12Click();
+    void X1Click();
+    void ToggleOnTop();
+    // A second start asks for the window: close dialogs, bring the window back and forward.
+    void ResetForm();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void CreateControls();
+    void CreateMenus();
+    void ApplyLoadedSettings();
+    void ApplyOnTop();
+    void RenderInput();
+    void UpdateLiveResult(const std::string& raw, const std::string& expanded);
+    void OfferCandidates(const std::string& raw, const std::string& expanded);
+    void SizeCandidateList();
+    void HideCandidates();
+    bool InputKeyPress(class QKeyEvent* key);
+    bool InputWheel(class QWheelEvent* wheel);
+    void TakeCandidate(int row);
+    void MoveCandidateSelection(int key, Qt::KeyboardModifiers modifiers);
+    void SelectAllInput();
+    void RenderInto(QTextEdit* box, const QString& text);
+    void OnFocusChanged(QWidget* old, QWidget* now);
+    void Terminate();
+
+    QString settingsPath_;
+    TExternalPrograms programs_;
+    QTextCharFormat inputTemplate_;
+    QTextCharFormat simpleTemplate_;
+    TFormulaItemDelegate* candidateDelegate_ = nullptr;
+    bool saved_ = false;
+};

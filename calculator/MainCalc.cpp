@@ -1,0 +1,82 @@
+// The detailed calculation and the commands of the "编辑(&E)" menu.
+#include "Main.h"
+
+#include "CompositionGrid.h"
+#include "FillCompositionGrid.h"
+#include "FormulaRichText.h"
+#include "RichTextMime.h"
+#include "Settings.h"
+#include "chemlib.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QSignalBlocker>
+#include <QTextDocumentFragment>
+#include <QTextEdit>
+
+void TMainForm::RenderInto(QTextEdit* box, const QString& text) {
+    const QSignalBlocker blocker(box);
+    box->setPlainText(text);
+    FormatFormulaRichText(*box->document(), simpleTemplate_);
+}
+
+void TMainForm::btnCalcClick() {
+    // A candidate chosen in the list is what gets calculated, not what was typed.
+    if (lstCorrect->isVisible() && lstCorrect->count() > 0 && lstCorrect->currentItem() &&
+        lstCorrect->currentItem()->isSelected()) {
+        SetInputText(QString::fromStdString(
+            chem::MapShiftedDigits(lstCorrect->currentItem()->text().toStdString())));
+        HideCandidates();
+    }
+    const std::string raw = InputText().toStdString();
+    const std::string expanded = chem::ExpandShortNames(raw);
+    const int code = chem::HasAngleBrackets(raw) ? 1 : chem::CheckFormula(expanded);
+    if (code != 0) {
+        if (Settings.OpError) {
+            QMessageBox box(
+                QMessageBox::Critical, "错误！",
+                QString::fromUtf8(chem::FormulaErrorMessages[code].data(),
+                                  static_cast<int>(chem::FormulaErrorMessages[code].size())),
+                QMessageBox::Ok, this);
+            box.exec();
+        }
+        SelectAllInput();
+        return;
+    }
+    chem::TElementCounts counts, masses;
+    chem::CountElements(expanded, counts, masses);
+    const double weight = chem::SumElementValues(masses);
+    if (weight == 0) { // the empty input, or a formula that weighs nothing
+        SelectAllInput();
+        return;
+    }
+    const QString weightText =
+        QString::fromStdString(chem::FormatAmount(weight, AmountStyle(Settings)));
+    edResult->setText(weightText);
+    edCResult->setText(weightText);
+    RenderInto(reSimple,
+               QString::fromStdString(chem::BuildCondensedFormula(counts, Settings.Precise)));
+    reMole->clear();
+    QTextCursor(reMole->document()).insertFragment(QTextDocumentFragment(reInput->document()));
+    FillCompositionGrid(*strgResult, counts, masses, expanded, reMole->toPlainText().toStdString());
+    SelectAllInput();
+}
+
+void TMainForm::N20Click() {
+    QApplication::clipboard()->setText(InputText());
+    SelectAllInput();
+}
+
+void TMainForm::RTF3Click() {
+    SelectAllInput();
+    QApplication::clipboard()->setMimeData(BuildRichTextMime(*reInput->document()));
+}
+
+void TMainForm::N21Click() {
+    SetInputText(
+        QString::fromStdString(chem::ExpandShortNamesInBrackets(InputText().toStdString())));
+    SelectAllInput();
+}

@@ -1,0 +1,253 @@
+// The input row: rendering while typing, the live result and the letter-case candidates.
+#include "Main.h"
+
+#include "FormulaPainter.h"
+#include "FormulaRichText.h"
+#include "Settings.h"
+#include "chemlib.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QSignalBlocker>
+#include <QTextEdit>
+#include <QWheelEvent>
+
+namespace {
+
+constexpr int CandidateHeight = 27;
+// A keystroke must never wait for an exhaustive search: at most this many candidates, and a
+// bound on the passes for texts whose readings all fail late.
+constexpr size_t MaxCandidates = 1000;
+constexpr long MaxSearchPasses = 200000;
+
+std::string Utf8(const QString& text) {
+    return text.toStdString();
+}
+
+} // namespace
+
+QString TMainForm::InputText() const {
+    return reInput->toPlainText();
+}
+
+void TMainForm::SetInputText(const QString& text) {
+    reInput->setPlainText(text);
+}
+
+void TMainForm::SelectAllInput() {
+    QTextCursor cursor = reInput->textCursor();
+    cursor.select(QTextCursor::Document);
+    reInput->setTextCursor(cursor);
+}
+
+void TMainForm::RenderInput() {
+    const QTextCursor before = reInput->textCursor();
+    const int anchor = before.anchor(), position = before.position();
+    const bool hadFocus = reInput->hasFocus();
+    const bool listVisible = lstCorrect->isVisible();
+    {
+        // The rendering rewrites formats (and line breaks): not a change of the text.
+        const QSignalBlocker blocker(reInput);
+        FormatFormulaRichText(*reInput->document(), inputTemplate_);
+    }
+    // Line breaks become "+" one for one, so the old positions still hold.
+    const int length = reInput->document()->characterCount() - 1;
+    QTextCursor cursor(reInput->document());
+    cursor.setPosition(std::min(anchor, length));
+    cursor.setPosition(std::min(position, length), QTextCursor::KeepAnchor);
+    reInput->setTextCursor(cursor);
+    reInput->setCurrentCharFormat(inputTemplate_);
+    reInput->ensureCursorVisible();
+    if (hadFocus) reInput->setFocus();
+    lstCorrect->setVisible(listVisible);
+}
+
+void TMainForm::reInputChange() {
+    RenderInput();
+    const std::string raw = Utf8(InputText());
+    const std::string expanded = chem::ExpandShortNames(raw);
+    UpdateLiveResult(raw, expanded);
+
+    if (lstCorrect->count() > 0 && InputText().toUpper() != lstCorrect->item(0)->text().toUpper())
+        CandidateTaken = false;
+    if (CandidateTaken && lstCorrect->isVisible()) return;
+    OfferCandidates(raw, expanded);
+}
+
+void TMainForm::UpdateLiveResult(const std::string& raw, const std::string& expanded) {
+    if (Settings.OpCalc && !expanded.empty() && !chem::HasAngleBrackets(raw) &&
+        chem::CheckFormula(expanded) == 0) {
+        edCResult->setText(QString::fromStdString(
+            chem::FormatAmount(chem::CalcFormulaWeight(expanded), AmountStyle(Settings))));
+    } else {
+        edCResult->clear();
+    }
+}
+
+void TMainForm::OfferCandidates(const std::string& raw, const std::string& expanded) {
+    const int code = chem::CheckFormula(expanded);
+    bool offered = false;
+    if (!chem::HasAngleBrackets(raw)) {
+        switch (Settings.OpCorrect) {
+        case 0:
+            offered = code == 5;
+            break; // "仅有错误时进行"
+        case 1:
+            offered = code == 0 || code == 5;
+            break; // "总是进行"
+        default:
+            break; // "从不进行"
+        }
+    }
+    if (!offered) {
+        HideCandidates();
+        return;
+    }
+    QStringList candidates;
+    std::string best;
+    chem::CorrectLetterCase(
+        [&](const std::string& candidate) {
+            candidates << QString::fromStdString(chem::CollapseShortNames(candidate));
+            return static_cast<size_t>(candidates.size()) < MaxCandidates;
+        },
+        expanded, best, MaxSearchPasses);
+
+    lstCorrect->clear();
+    WidestCandidate = 0;
+    lstCorrect->addItems(candidates);
+    const int selected = best.empty() ? -1
+                                      : static_cast<int>(candidates.indexOf(QString::fromStdString(
+                                            chem::CollapseShortNames(best))));
+    lstCorrect->setCurrentRow(selected);
+    if (selected < 0) lstCorrect->clearSelection();
+    lstCorrect->setVisible(!candidates.isEmpty());
+    if (lstCorrect->isVisible()) SizeCandidateList();
+}
+
+void TMainForm::SizeCandidateList() {
+    // Every candidate's estimated width, so the scroll extent covers the widest at once.
+    for (int i = 0; i < lstCorrect->count(); ++i)
+        WidestCandidate =
+            std::max(WidestCandidate, EstimateFormulaRuns(lstCorrect->item(i)->text()));
+    const QPoint topLeft = reInput->mapTo(centralWidget(), QPoint(0, reInput->height()));
+    const int width = reInput->width();
+    const int extent = WidestCandidate + 2;
+    for (int i = 0; i < lstCorrect->count(); ++i)
+        lstCorrect->item(i)->setSizeHint(QSize(extent, CandidateHeight));
+    int height = lstCorrect->count() * CandidateHeight + 2;
+    if (extent > width) height += lstCorrect->horizontalScrollBar()->sizeHint().height();
+    const int listTopInWindow = reInput->mapTo(this, QPoint(0, reInput->height())).y();
+    height = std::min(height, this->height() - listTopInWindow - 64 + menuBar()->height());
+    lstCorrect->setGeometry(topLeft.x(), topLeft.y(), width, std::max(height, CandidateHeight + 2));
+    lstCorrect->raise();
+}
+
+void TMainForm::HideCandidates() {
+    lstCorrect->hide();
+}
+
+void TMainForm::TakeCandidate(int row) {
+    if (row < 0 || row >= lstCorrect->count()) return;
+    CandidateTaken = true;
+    lstCorrect->setCurrentRow(row);
+    SetInputText(lstCorrect->item(row)->text());
+    reInput->setFocus();
+    SelectAllInput();
+}
+
+void TMainForm::MoveCandidateSelection(int key, Qt::KeyboardModifiers modifiers) {
+    const int count = lstCorrect->count();
+    const int last = count - 1;
+    const int current = lstCorrect->currentItem() && lstCorrect->currentItem()->isSelected()
+                            ? lstCorrect->currentRow()
+                            : -1;
+    int row = current;
+    const bool onlyCtrl = modifiers == Qt::ControlModifier;
+    switch (key) {
+    case Qt::Key_Up:
+        row = current <= 0 ? last : current - 1;
+        break;
+    case Qt::Key_Down:
+        row = current < 0 || current >= last ? 0 : current + 1;
+        break;
+    case Qt::Key_PageUp:
+        row = onlyCtrl ? 0 : std::max(current - 4, 0);
+        break;
+    case Qt::Key_PageDown:
+        row = onlyCtrl ? last : std::min(current + 4, last);
+        break;
+    default:
+        return;
+    }
+    TakeCandidate(row);
+    lstCorrect->scrollToItem(lstCorrect->item(row));
+}
+
+bool TMainForm::InputKeyPress(QKeyEvent* key) {
+    const Qt::KeyboardModifiers modifiers =
+        key->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
+    switch (key->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        btnCalcClick();
+        return true;
+    case Qt::Key_Escape:
+        if (lstCorrect->isVisible())
+            HideCandidates();
+        else
+            reInput->clear();
+        return true;
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+        if (!lstCorrect->isVisible()) return modifiers != Qt::AltModifier;
+        MoveCandidateSelection(key->key(), modifiers);
+        return true;
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+        if (!lstCorrect->isVisible()) return false;
+        MoveCandidateSelection(key->key(), modifiers);
+        return true;
+    case Qt::Key_Space: {
+        if (!lstCorrect->isVisible()) return false;
+        QListWidgetItem* item = lstCorrect->currentItem();
+        if (item && item->isSelected()) {
+            // Taken as typed with Shift slips mapped back to digits, then the list closes.
+            SetInputText(QString::fromStdString(chem::MapShiftedDigits(Utf8(item->text()))));
+            SelectAllInput();
+            HideCandidates();
+        }
+        return true; // with nothing selected the space is ignored
+    }
+    default:
+        return false;
+    }
+}
+
+bool TMainForm::InputWheel(QWheelEvent* wheel) {
+    if (lstCorrect->isVisible() &&
+        lstCorrect->rect().contains(lstCorrect->mapFromGlobal(wheel->globalPosition().toPoint()))) {
+        const int steps = wheel->angleDelta().y() / 120; // partial steps are dropped
+        QScrollBar* bar = lstCorrect->verticalScrollBar();
+        bar->setValue(bar->value() - steps * bar->singleStep());
+    }
+    return true; // the one-line box itself never scrolls by the wheel
+}
+
+void TMainForm::OnFocusChanged(QWidget* old, QWidget* now) {
+    if (!lstCorrect->isVisible()) return;
+    if (old == reInput && now != lstCorrect && now != btnCalc) HideCandidates();
+    if (old == lstCorrect && now != reInput && now != btnCalc) HideCandidates();
+}
+
+bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == reInput && event->type() == QEvent::KeyPress)
+        return InputKeyPress(static_cast<QKeyEvent*>(event));
+    if ((watched == reInput || watched == reInput->viewport()) && event->type() == QEvent::Wheel)
+        return InputWheel(static_cast<QWheelEvent*>(event));
+    return QMainWindow::eventFilter(watched, event);
+}

@@ -1,0 +1,46 @@
+// Zerafin's entry: one running copy per user, the main window, the message loop.
+#include "AppPaths.h"
+#include "Main.h"
+#include "Settings.h"
+#include "Shell.h"
+#include "SingleInstance.h"
+
+#include <QApplication>
+
+#include <cstdio>
+#include <cstdlib>
+
+int main(int argc, char** argv) {
+    // Without any display Qt would abort with a long message: say it in one line instead.
+    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY") &&
+        !std::getenv("QT_QPA_PLATFORM")) {
+        std::fprintf(stderr, "Zerafin: no display to show the window on (DISPLAY is not set). "
+                             "For formulas on the command line use zerafin-calc.\n");
+        return 1;
+    }
+    QApplication app(argc, argv);
+    QApplication::setApplicationName("Zerafin");
+    QApplication::setApplicationDisplayName("Zerafin 6.5.0");
+    QApplication::setApplicationVersion("6.5.0");
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    TSingleInstance instance("zerafin");
+    switch (instance.Start()) {
+    case TSingleInstance::TRole::HandedOver:
+    case TSingleInstance::TRole::Silent:
+        return 0;
+    case TSingleInstance::TRole::Primary:
+        break;
+    }
+
+    const QString settingsPath = SettingsFilePath();
+    ReadIsSimpleForm(settingsPath.toStdString()); // the compact bar is not part of this version
+
+    TMainForm mainForm(settingsPath);
+    MainForm = &mainForm;
+    QObject::connect(&instance, &TSingleInstance::ShowRequested, &mainForm, &TMainForm::ResetForm);
+    mainForm.show();
+    const int result = app.exec();
+    MainForm = nullptr;
+    return result;
+}

@@ -1,0 +1,73 @@
+// The main window's whole change handler per keystroke (rendering, live weight, candidates), on
+// the offscreen platform: one character typed at the end of a formula and taken away again, so
+// the time shown is that of two keystrokes.
+#include "Main.h"
+#include "Settings.h"
+#include "chemlib.h"
+
+#include <QApplication>
+#include <QTemporaryDir>
+#include <QTextEdit>
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+TMainForm* Form() {
+    static QTemporaryDir dir;
+    static TMainForm* form = [] {
+        auto* f = new TMainForm(dir.filePath("Zerafin.INI"));
+        f->show();
+        return f;
+    }();
+    return form;
+}
+
+// A valid formula of about `length` characters, built from real groups.
+QString FormulaOfLength(int length) {
+    const QStringList parts = {"CuSO4",  "5H2O",    "[Cu(NH3)4]", "SO4",         "C6H12O6",
+                               "(NH4)2", "{13C}O2", "Fe2(SO4)3",  "K4[Fe(CN)6]", "Ca3(PO4)2"};
+    QString text;
+    for (int i = 0; text.size() < length; ++i) {
+        if (!text.isEmpty()) text += "-";
+        text += parts[i % parts.size()];
+    }
+    return text.left(length);
+}
+
+void Keystrokes(benchmark::State& state, const QString& formula) {
+    TMainForm* form = Form();
+    form->SetInputText(formula);
+    QTextEdit* box = form->reInput;
+    for (auto _ : state) {
+        QTextCursor end(box->document());
+        end.movePosition(QTextCursor::End);
+        end.insertText("H");      // typing one character
+        end.deletePreviousChar(); // and taking it back: two change handlers
+    }
+    state.SetItemsProcessed(2 * state.iterations()); // keystrokes per second
+}
+
+void BM_Keystroke30(benchmark::State& state) {
+    Keystrokes(state, FormulaOfLength(30));
+}
+void BM_Keystroke300(benchmark::State& state) {
+    Keystrokes(state, FormulaOfLength(300));
+}
+void BM_Keystroke30WithCandidates(benchmark::State& state) {
+    Keystrokes(state, FormulaOfLength(30).toLower()); // every keystroke runs the case search
+}
+
+} // namespace
+
+BENCHMARK(BM_Keystroke30)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Keystroke300)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Keystroke30WithCandidates)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    return 0;
+}

@@ -1,0 +1,29 @@
+#include "AppPaths.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+#include <unistd.h>
+
+namespace {
+
+bool FolderWritable(const QString& folder) {
+    // access() asks the system, so read-only mounts and ACLs count too.
+    return ::access(QFile::encodeName(folder).constData(), W_OK) == 0;
+}
+
+} // namespace
+
+QString SettingsFilePath() {
+    const QString programFolder = QCoreApplication::applicationDirPath();
+    if (FolderWritable(programFolder)) return programFolder + "/Zerafin.INI";
+    const QString config = QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);
+    QDir().mkpath(config);
+    return config + "/Zerafin.INI";
+}
+
+QString HelpFilePath() {
+    return QCoreApplication::applicationDirPath() + "/ZerafinHelp.html";
+}

@@ -1,0 +1,11 @@
+// Where Zerafin keeps its files.
+#pragma once
+
+#include <QString>
+
+// "Zerafin.INI" beside the program when that folder is writable (portable use, the build tree),
+// else in the user's configuration folder (~/.config/Zerafin).
+QString SettingsFilePath();
+
+// The help page shipped beside the program.
+QString HelpFilePath();

@@ -1,0 +1,79 @@
+#include "FormulaPainter.h"
+
+#include "FormulaFonts.h"
+#include "FormulaRuns.h"
+
+#include <QColor>
+#include <QFontMetrics>
+
+using namespace FormulaMetrics;
+
+namespace {
+
+bool IsSmall(TRunRole role) {
+    return role == TRunRole::Count || role == TRunRole::IsotopeMass;
+}
+
+QColor RunColour(TRunRole role, const QPalette& palette) {
+    switch (role) {
+    case TRunRole::Count:
+        return QColor(0, 0, 255);
+    case TRunRole::IsotopeMass:
+        return QColor(255, 0, 0);
+    case TRunRole::Coefficient:
+        return QColor(0, 128, 0);
+    case TRunRole::Plain:
+        break;
+    }
+    return palette.color(QPalette::Text);
+}
+
+// The top of the run's character cell. The bottom is taken as the first row below the
+// rectangle, so that small counts end a few pixels above the cell's lower edge.
+int RunTop(TRunRole role, const QRect& rect) {
+    switch (role) {
+    case TRunRole::Count:
+        return rect.top() + rect.height() - CountTop;
+    case TRunRole::IsotopeMass:
+        return rect.top() + IsotopeTop;
+    case TRunRole::Coefficient:
+    case TRunRole::Plain:
+        break;
+    }
+    return rect.top() + NormalTop;
+}
+
+} // namespace
+
+int EstimateFormulaRuns(const QString& text) {
+    int estimate = 0;
+    for (const TFormulaRun& run : SplitFormulaRuns(text))
+        estimate += run.Length * (IsSmall(run.Role) ? SmallCharWidth : NormalCharWidth);
+    return estimate;
+}
+
+int DrawFormulaRuns(QPainter& painter, const QRect& rect, const QString& text, bool highlighted,
+                    const QPalette& palette) {
+    if (text.isEmpty()) return 0;
+    const QFont normalFont = FormulaFont(NormalHeight);
+    const QFont smallFont = FormulaFont(SmallHeight);
+    const QColor highlightText = palette.color(QPalette::HighlightedText);
+
+    painter.save();
+    painter.setClipRect(rect, Qt::IntersectClip);
+    painter.setBackgroundMode(Qt::TransparentMode);
+    int x = rect.left() + 1;
+    int estimate = 0;
+    for (const TFormulaRun& run : SplitFormulaRuns(text)) {
+        const bool small = IsSmall(run.Role);
+        const QString part = text.mid(run.Start, run.Length);
+        painter.setFont(small ? smallFont : normalFont);
+        painter.setPen(highlighted ? highlightText : RunColour(run.Role, palette));
+        const QFontMetrics metrics = painter.fontMetrics();
+        painter.drawText(x, RunTop(run.Role, rect) + metrics.ascent(), part);
+        x += metrics.horizontalAdvance(part);
+        estimate += run.Length * (small ? SmallCharWidth : NormalCharWidth);
+    }
+    painter.restore();
+    return estimate;
+}

@@ -1,0 +1,85 @@
+#include "FormulaRichText.h"
+
+#include "FormulaRuns.h"
+
+#include <QBrush>
+#include <QColor>
+#include <QTextBlock>
+#include <QTextCursor>
+
+namespace {
+
+bool IsLineBreak(QChar c) {
+    const char16_t u = c.unicode();
+    return u == QChar::ParagraphSeparator || u == QChar::LineSeparator || u == u'\n' || u == u'\r';
+}
+
+// Replaces line breaks (CR LF counts as one) by "+", last first so earlier positions stay valid.
+void JoinLines(QTextDocument& document, QTextCursor& cursor) {
+    const QString raw = document.toRawText(); // positions here are document positions
+    int i = static_cast<int>(raw.size());
+    while (i > 0) {
+        --i;
+        if (!IsLineBreak(raw[i])) continue;
+        int start = i;
+        if (i > 0 && raw[i - 1] == u'\r' && raw[i] != u'\r') start = i - 1;
+        cursor.setPosition(start);
+        cursor.setPosition(i + 1, QTextCursor::KeepAnchor);
+        cursor.insertText(QStringLiteral("+"));
+        i = start;
+    }
+}
+
+QTextCharFormat RoleFormat(TRunRole role) {
+    QTextCharFormat format;
+    switch (role) {
+    case TRunRole::Count:
+        format.setVerticalAlignment(QTextCharFormat::AlignSubScript);
+        format.setForeground(QColor(0, 0, 255));
+        break;
+    case TRunRole::IsotopeMass:
+        format.setVerticalAlignment(QTextCharFormat::AlignSuperScript);
+        format.setForeground(QColor(255, 0, 0));
+        break;
+    case TRunRole::Coefficient:
+        format.setVerticalAlignment(QTextCharFormat::AlignNormal);
+        format.setForeground(QColor(0, 128, 0));
+        break;
+    case TRunRole::Plain: // keeps the template
+        break;
+    }
+    return format;
+}
+
+} // namespace
+
+QTextCharFormat MakeRenderTemplate(const QFont& font) {
+    QTextCharFormat format;
+    format.setFont(font);
+    format.setVerticalAlignment(QTextCharFormat::AlignNormal);
+    return format;
+}
+
+void FormatFormulaRichText(QTextDocument& document, const QTextCharFormat& templ) {
+    QTextCursor cursor(&document);
+    cursor.beginEditBlock();
+    JoinLines(document, cursor);
+
+    cursor.select(QTextCursor::Document);
+    cursor.setCharFormat(templ);
+    cursor.setBlockCharFormat(templ); // text typed into an empty box starts plain
+
+    const QString text = document.firstBlock().text();
+    const QTextCharFormat count = RoleFormat(TRunRole::Count);
+    const QTextCharFormat isotope = RoleFormat(TRunRole::IsotopeMass);
+    const QTextCharFormat coefficient = RoleFormat(TRunRole::Coefficient);
+    for (const TFormulaRun& run : SplitFormulaRuns(text)) {
+        if (run.Role == TRunRole::Plain) continue;
+        cursor.setPosition(run.Start);
+        cursor.setPosition(run.Start + run.Length, QTextCursor::KeepAnchor);
+        cursor.mergeCharFormat(run.Role == TRunRole::Count         ? count
+                               : run.Role == TRunRole::IsotopeMass ? isotope
+                                                                   : coefficient);
+    }
+    cursor.endEditBlock();
+}

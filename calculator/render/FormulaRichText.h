@@ -1,0 +1,16 @@
+// Rendering of a formula held in a rich text document: counts lowered and blue, isotope mass
+// numbers raised and red, coefficients green, everything else in the template's look.
+#pragma once
+
+#include <QFont>
+#include <QTextCharFormat>
+#include <QTextDocument>
+
+// The look of plain formula text in a rendering box: the box's font, no vertical alignment and no
+// colour of its own (the palette's text colour).
+QTextCharFormat MakeRenderTemplate(const QFont& font);
+
+// Turns every line break of the document into "+" (one line remains), gives the whole text the
+// template and then formats each number by its role. Character positions before the first break
+// are kept, so a caret there stays where it was. One undo step; called on every keystroke.
+void FormatFormulaRichText(QTextDocument& document, const QTextCharFormat& templ);
