@@ -138,6 +138,7 @@ void TMainForm::CreateControls() {
     lstCorrect->setObjectName("lstCorrect");
     lstCorrect->setFont(FormulaFont(FormulaPixels));
     lstCorrect->setFrameShape(QFrame::Box);
+    lstCorrect->setLineWidth(1); // a flat one-pixel frame: the list is count x 27 + 2 high
     lstCorrect->setUniformItemSizes(true);
     lstCorrect->setSelectionMode(QAbstractItemView::SingleSelection);
     lstCorrect->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
@@ -170,8 +171,8 @@ void TMainForm::CreateControls() {
 }
 
 void TMainForm::CreateMenus() {
-    auto add = [this](QMenu* menu, const char* name, const QString& caption,
-                      const QKeySequence& shortcut = {}) {
+    auto add = [](QMenu* menu, const char* name, const QString& caption,
+                  const QKeySequence& shortcut = {}) {
         QAction* action = menu->addAction(caption);
         action->setObjectName(name);
         action->setShortcut(shortcut);

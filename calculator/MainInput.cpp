@@ -139,7 +139,7 @@ void TMainForm::SizeCandidateList() {
     const int extent = WidestCandidate + 2;
     for (int i = 0; i < lstCorrect->count(); ++i)
         lstCorrect->item(i)->setSizeHint(QSize(extent, CandidateHeight));
-    int height = lstCorrect->count() * CandidateHeight + 2;
+    int height = lstCorrect->count() * CandidateHeight + 2 * lstCorrect->frameWidth();
     if (extent > width) height += lstCorrect->horizontalScrollBar()->sizeHint().height();
     const int listTopInWindow = reInput->mapTo(this, QPoint(0, reInput->height())).y();
     height = std::min(height, this->height() - listTopInWindow - 64 + menuBar()->height());

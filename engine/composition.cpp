@@ -16,7 +16,6 @@ constexpr int Carbon = 6;
 constexpr int Oxygen = 8;
 
 void AppendCondensed(std::string& out, int e, double count, int precise) {
-    if (count == 0) return;
     out += ElementSymbols[e];
     if (count == 1) return;
     if (count > 0 && count < 1e15 && count == std::trunc(count)) { // the usual whole count
@@ -37,12 +36,16 @@ void AppendCondensed(std::string& out, int e, double count, int precise) {
 } // namespace
 
 std::string BuildCondensedFormula(const TElementCounts& counts, int precise) {
+    const TElementMask present = NonZeroSlots(counts);
     std::string out;
     out.reserve(64);
-    AppendCondensed(out, Carbon, counts[Carbon], precise);
-    for (int e = 1; e <= ElementCount; ++e)
-        if (e != Carbon && e != Oxygen) AppendCondensed(out, e, counts[e], precise);
-    AppendCondensed(out, Oxygen, counts[Oxygen], precise);
+    if (present.Has(Carbon)) AppendCondensed(out, Carbon, counts[Carbon], precise);
+    for (int w = 0; w < 2; ++w)
+        for (std::uint64_t bits = present.Bits[w]; bits; bits &= bits - 1) {
+            const int e = w * 64 + __builtin_ctzll(bits);
+            if (e != Carbon && e != Oxygen) AppendCondensed(out, e, counts[e], precise);
+        }
+    if (present.Has(Oxygen)) AppendCondensed(out, Oxygen, counts[Oxygen], precise);
     return out;
 }
 

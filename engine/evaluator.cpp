@@ -2,6 +2,8 @@
 
 #include "fast_paths.h"
 
+#include <cstdint>
+
 namespace chem {
 
 double CalcFormulaWeight(std::string_view text) {
@@ -15,9 +17,22 @@ void CountElements(std::string_view text, TElementCounts& counts, TElementCounts
 }
 
 double SumElementValues(const TElementCounts& values) {
+    // Adding a zero changes nothing (the sum starts at +0 and can never become -0), so only the
+    // slots that hold something are added, still in element order: a chain of 111 dependent
+    // additions would cost more than finding those few slots.
+    const TElementMask present = NonZeroSlots(values);
     double sum = 0;
-    for (int e = 1; e < SlotCount; ++e) sum = sum + values[e];
+    for (int w = 0; w < 2; ++w)
+        for (std::uint64_t bits = present.Bits[w]; bits; bits &= bits - 1)
+            sum = sum + values[w * 64 + __builtin_ctzll(bits)];
     return sum;
+}
+
+TElementMask NonZeroSlots(const TElementCounts& values) {
+    TElementMask mask;
+    for (int e = 1; e < SlotCount; ++e) // no branches: the compiler vectorises this
+        mask.Bits[e >> 6] |= static_cast<std::uint64_t>(values[e] != 0) << (e & 63);
+    return mask;
 }
 
 } // namespace chem

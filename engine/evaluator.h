@@ -3,6 +3,7 @@
 
 #include "elements.h"
 
+#include <cstdint>
 #include <string_view>
 
 namespace chem {
@@ -12,5 +13,12 @@ using TElementCounts = std::array<double, SlotCount>;
 double CalcFormulaWeight(std::string_view text);
 void CountElements(std::string_view text, TElementCounts& counts, TElementCounts& masses);
 double SumElementValues(const TElementCounts& values);
+
+// The slots 1..111 that are not zero, as bits (slot e is bit e % 64 of word e / 64).
+struct TElementMask {
+    std::uint64_t Bits[2] = {0, 0};
+    bool Has(int e) const { return (Bits[e >> 6] >> (e & 63)) & 1; }
+};
+TElementMask NonZeroSlots(const TElementCounts& values);
 
 } // namespace chem

@@ -114,13 +114,29 @@ template <class Sink> bool Run(std::string_view text, Sink& sink) {
         const TCharClass cls = CharClass[c];
         double multiplier;
         if (__builtin_expect(cls == ClassCapital, 1)) {
-            // A small letter after the capital always belongs to the symbol.
-            const char next = p[i + 1];
-            const bool small = static_cast<unsigned>(next - 'a') < 26;
+            // The symbol and a short count are taken from one 8-byte load: each unit's position
+            // then depends on one load and a few register operations, not on a chain of loads.
+            std::uint64_t w;
+            std::memcpy(&w, p + i, sizeof w);
+            const unsigned next = static_cast<unsigned>(w >> 8) & 0xff;
+            const bool small = next - 'a' < 26; // a small letter always belongs to the symbol
             const int e = SymbolIndex[c - 'A'][small ? next - 'a' + 1 : 0];
             if (e == 0) return false;
+            const std::uint64_t rest = w >> (small ? 16 : 8);
+            const unsigned d0 = (static_cast<unsigned>(rest) & 0xff) - '0';
+            const unsigned d1 = (static_cast<unsigned>(rest >> 8) & 0xff) - '0';
+            const bool one = d0 < 10, two = one && d1 < 10;
+            const int length = one + two;
+            const TCharClass after = CharClass[static_cast<char>(rest >> (8 * length))];
+            if (__builtin_expect(after != ClassNumber, 1)) {
+                multiplier = two ? d0 * 10 + d1 : one ? d0 : 1;
+                i += 1 + small + length;
+                sink.AddElement(e, ActiveAtomWeights[e], multiplier);
+                sink.EndComponentIf(after >= ClassSeparator, coefficient);
+                continue;
+            }
             i += 1 + small;
-            if (!ReadOptionalNumber(p, i, multiplier)) return false;
+            if (!ReadRun(p, i, multiplier)) return false;
             sink.AddElement(e, ActiveAtomWeights[e], multiplier);
         } else {
             switch (cls) {

@@ -11,7 +11,7 @@
 
 namespace chem::fast {
 
-constexpr int Padding = 4; // NULs after the text, so that short look-aheads need no bound checks
+constexpr int Padding = 8; // NULs after the text, so that short look-aheads need no bound checks
 
 // The text followed by Padding NULs, in a buffer kept between calls (single-threaded engine).
 const char* PaddedCopy(std::string_view text);

@@ -58,11 +58,16 @@ void BM_Keystroke30WithCandidates(benchmark::State& state) {
     Keystrokes(state, FormulaOfLength(30).toLower()); // every keystroke runs the case search
 }
 
+void BM_Keystroke300WithCandidates(benchmark::State& state) {
+    Keystrokes(state, FormulaOfLength(300).toLower()); // the search stops at its bounds
+}
+
 } // namespace
 
 BENCHMARK(BM_Keystroke30)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Keystroke300)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Keystroke30WithCandidates)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Keystroke300WithCandidates)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
