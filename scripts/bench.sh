@@ -33,6 +33,11 @@ if [ -x "$build/calculator/bench/keystroke_bench" ]; then
   echo "== Zerafin: the change handler per keystroke (offscreen; each iteration is two keystrokes) =="
   "$build/calculator/bench/keystroke_bench"
 fi
+if [ -x "$build/calculator/render/bench/render_bench" ]; then
+  echo
+  echo "== Zerafin: formula rendering =="
+  "$build/calculator/render/bench/render_bench"
+fi
 if [ -x "$build/calculator/Zerafin" ]; then
   echo
   echo "== Zerafin: start-up =="
