@@ -1,5 +1,6 @@
 #include "readers.h"
 
+#include "char_classes.h"
 #include "elements.h"
 
 #include <charconv>
@@ -13,16 +14,6 @@ const std::string_view LegalCharacters =
     "()+-.0123456789<=>ABCDEFGHIJKLMNOPQRSTUVWXYZ[\\]abcdefghijklmnopqrstuvwxyz{}";
 
 namespace {
-
-struct TLegalTable {
-    bool Legal[256] = {};
-    constexpr TLegalTable() {
-        for (char c : std::string_view(
-                 "()+-.0123456789<=>ABCDEFGHIJKLMNOPQRSTUVWXYZ[\\]abcdefghijklmnopqrstuvwxyz{}"))
-            Legal[static_cast<unsigned char>(c)] = true;
-    }
-};
-constexpr TLegalTable LegalTable;
 
 constexpr double PowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                   1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
@@ -54,7 +45,8 @@ bool ConvertSlow(std::string_view run, double& value) {
 } // namespace
 
 bool IsLegalCharacter(unsigned char c) {
-    return LegalTable.Legal[c];
+    const TCharClass cls = CharClass[static_cast<char>(c)];
+    return cls != ClassIllegal && cls != ClassEnd;
 }
 
 bool ConvertNumber(std::string_view run, double& value) {
@@ -117,70 +109,47 @@ int ReadElementSymbol(std::string_view text, int& pos) {
     return e;
 }
 
+namespace {
+
+// The depths of the three bracket kinds, each counted on its own.
+struct TBracketDepths {
+    int Depth[3] = {0, 0, 0};
+    // Counts c; false when it is no bracket.
+    bool Count(char c) {
+        if (CharClass[c] == ClassOpen)
+            ++Depth[BracketKind(c)];
+        else if (CharClass[c] == ClassClose)
+            --Depth[BracketKind(c)];
+        else
+            return false;
+        return true;
+    }
+    bool AllZero() const { return Depth[0] == 0 && Depth[1] == 0 && Depth[2] == 0; }
+};
+
+} // namespace
+
 int MatchBracket(std::string_view text, int pos) {
     const int n = static_cast<int>(text.size());
     if (pos < 1) return 0;
-    int round = 0, square = 0, angle = 0;
+    TBracketDepths depths;
     for (int i = pos; i <= n; ++i) {
-        switch (text[i - 1]) {
-        case '(':
-            ++round;
-            break;
-        case ')':
-            --round;
-            break;
-        case '[':
-            ++square;
-            break;
-        case ']':
-            --square;
-            break;
-        case '<':
-            ++angle;
-            break;
-        case '>':
-            --angle;
-            break;
-        default:
-            break;
-        }
-        if (round == 0 && square == 0 && angle == 0) return i;
+        depths.Count(text[i - 1]);
+        if (depths.AllZero()) return i;
     }
     return 0;
 }
 
 bool IsBalancedFormula(std::string_view text) {
     // Depths are held in signed 8-bit counts: 128 levels of one kind overflow them.
-    int round = 0, square = 0, angle = 0;
-    for (char ch : text) {
-        const auto c = static_cast<unsigned char>(ch);
-        if (!LegalTable.Legal[c]) return false;
-        switch (c) {
-        case '(':
-            ++round;
-            break;
-        case ')':
-            --round;
-            break;
-        case '[':
-            ++square;
-            break;
-        case ']':
-            --square;
-            break;
-        case '<':
-            ++angle;
-            break;
-        case '>':
-            --angle;
-            break;
-        default:
-            continue;
-        }
-        if (round < 0 || square < 0 || angle < 0 || round > 127 || square > 127 || angle > 127)
-            return false;
+    TBracketDepths depths;
+    for (char c : text) {
+        if (!IsLegalCharacter(static_cast<unsigned char>(c))) return false;
+        if (!depths.Count(c)) continue;
+        for (int d : depths.Depth)
+            if (d < 0 || d > 127) return false;
     }
-    return round == 0 && square == 0 && angle == 0;
+    return depths.AllZero();
 }
 
 int FindBadSymbolFrom(std::string_view text, int from) {
