@@ -4,6 +4,7 @@
 #include "Settings.h"
 #include "Shell.h"
 #include "SingleInstance.h"
+#include "TerminationSignals.h"
 
 #include <QApplication>
 
@@ -39,6 +40,8 @@ int main(int argc, char** argv) {
     TMainForm mainForm(settingsPath);
     MainForm = &mainForm;
     QObject::connect(&instance, &TSingleInstance::ShowRequested, &mainForm, &TMainForm::ResetForm);
+    TTerminationSignals termination;
+    QObject::connect(&termination, &TTerminationSignals::Terminate, &mainForm, &TMainForm::X1Click);
     mainForm.show();
     const int result = app.exec();
     MainForm = nullptr;

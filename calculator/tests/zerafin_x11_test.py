@@ -102,6 +102,15 @@ class ZerafinProcessTest(unittest.TestCase):
         self.assertIn("[User Define Atom Weight]", text)
 
 
+    def test_sigterm_saves_like_exit(self):
+        first = self.start_first()
+        first.terminate()
+        first.wait(timeout=10)
+        self.assertEqual(first.returncode, 0)
+        with open(os.path.join(self.folder, "Zerafin.INI"), encoding="utf-8") as ini:
+            self.assertIn("[Performance]", ini.read())
+
+
 if __name__ == "__main__":
     PROGRAM, HELP = sys.argv[1], sys.argv[2]
     unittest.main(argv=[sys.argv[0], "-v"])
