@@ -11,10 +11,12 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextEdit>
 #include <QTimer>
+#include <QWheelEvent>
 
 #include <memory>
 
@@ -134,6 +136,26 @@ private slots:
         Key(Qt::Key_PageUp);
         QCOMPARE(form_->lstCorrect->currentRow(), 0);
         QVERIFY(start >= 0);
+    }
+
+    void wheelOverTheListScrollsItByWholeSteps() {
+        Type("cococococo");
+        QScrollBar* bar = form_->lstCorrect->verticalScrollBar();
+        QVERIFY(bar->maximum() > 2); // the list is bounded by the window's height
+        bar->setValue(0);
+        auto wheel = [this](QPoint global, int delta) {
+            const QPointF local = form_->reInput->viewport()->mapFromGlobal(global);
+            QWheelEvent event(local, QPointF(global), QPoint(), QPoint(0, delta), Qt::NoButton,
+                              Qt::NoModifier, Qt::NoScrollPhase, false);
+            QApplication::sendEvent(form_->reInput->viewport(), &event);
+        };
+        const QPoint inList = form_->lstCorrect->mapToGlobal(form_->lstCorrect->rect().center());
+        wheel(inList, -240); // two steps down
+        QCOMPARE(bar->value(), 2);
+        wheel(inList, 60); // a partial step is dropped
+        QCOMPARE(bar->value(), 2);
+        wheel(form_->reInput->mapToGlobal(QPoint(2, 2)), -120); // not over the list
+        QCOMPARE(bar->value(), 2);
     }
 
     void correctionModes_data() {
