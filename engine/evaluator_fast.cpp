@@ -54,15 +54,22 @@ bool ReadRun(const char* p, int& i, double& value) {
     return ConvertNumber(std::string_view(p + start, static_cast<size_t>(i - start)), value);
 }
 
+// The value of a number of at most two digits d0 d1 (one: d0 is a digit, two: d1 too), or 1 when
+// there is none, by arithmetic alone: branches on random digits mispredict half the time. The
+// unsigned arithmetic wraps where a factor is 0, which leaves the result exact.
+inline double ShortNumberValue(unsigned d0, unsigned d1, unsigned one, unsigned two) {
+    return static_cast<double>(1 + one * (d0 - 1) + two * (9 * d0 + d1));
+}
+
 // The optional number at i (1 when there is none). Whole numbers of up to two digits, nearly all
 // counts and coefficients, are read without branching on the digits.
 inline bool ReadOptionalNumber(const char* p, int& i, double& value) {
     const unsigned d0 = static_cast<unsigned char>(p[i]) - '0';
     const unsigned d1 = static_cast<unsigned char>(p[i + 1]) - '0';
-    const bool one = d0 < 10, two = one && d1 < 10;
-    const int length = one + two;
+    const unsigned one = d0 < 10, two = one & (d1 < 10);
+    const int length = static_cast<int>(one + two);
     if (CharClass[p[i + length]] != ClassNumber) {
-        value = two ? d0 * 10 + d1 : one ? d0 : 1;
+        value = ShortNumberValue(d0, d1, one, two);
         i += length;
         return true;
     }
@@ -119,23 +126,23 @@ template <class Sink> bool Run(std::string_view text, Sink& sink) {
             std::uint64_t w;
             std::memcpy(&w, p + i, sizeof w);
             const unsigned next = static_cast<unsigned>(w >> 8) & 0xff;
-            const bool small = next - 'a' < 26; // a small letter always belongs to the symbol
-            const int e = SymbolIndex[c - 'A'][small ? next - 'a' + 1 : 0];
+            const unsigned small = next - 'a' < 26; // a small letter always belongs to the symbol
+            const int e = SymbolIndex[c - 'A'][small * (next - 'a' + 1)];
             if (e == 0) return false;
-            const std::uint64_t rest = w >> (small ? 16 : 8);
+            const std::uint64_t rest = w >> (8 + 8 * small);
             const unsigned d0 = (static_cast<unsigned>(rest) & 0xff) - '0';
             const unsigned d1 = (static_cast<unsigned>(rest >> 8) & 0xff) - '0';
-            const bool one = d0 < 10, two = one && d1 < 10;
-            const int length = one + two;
+            const unsigned one = d0 < 10, two = one & (d1 < 10);
+            const unsigned length = one + two;
             const TCharClass after = CharClass[static_cast<char>(rest >> (8 * length))];
             if (__builtin_expect(after != ClassNumber, 1)) {
-                multiplier = two ? d0 * 10 + d1 : one ? d0 : 1;
-                i += 1 + small + length;
+                multiplier = ShortNumberValue(d0, d1, one, two);
+                i += static_cast<int>(1 + small + length);
                 sink.AddElement(e, ActiveAtomWeights[e], multiplier);
                 sink.EndComponentIf(after >= ClassSeparator, coefficient);
                 continue;
             }
-            i += 1 + small;
+            i += static_cast<int>(1 + small);
             if (!ReadRun(p, i, multiplier)) return false;
             sink.AddElement(e, ActiveAtomWeights[e], multiplier);
         } else {
@@ -202,7 +209,8 @@ public:
         std::uint64_t a, t;
         std::memcpy(&a, &added, sizeof a);
         std::memcpy(&t, &total_, sizeof t);
-        t = ends ? a : t;
+        const std::uint64_t take = -static_cast<std::uint64_t>(ends);
+        t = (a & take) | (t & ~take);
         std::memcpy(&total_, &t, sizeof t);
     }
 
