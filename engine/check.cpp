@@ -4,6 +4,7 @@
 #include "fast_paths.h"
 #include "readers.h"
 
+#include <cstring>
 #include <string>
 
 namespace chem {
@@ -130,9 +131,9 @@ int CheckFormula(std::string_view text) {
 }
 
 bool HasAngleBrackets(std::string_view text) {
-    for (char c : text)
-        if (c == '<' || c == '>') return true;
-    return false;
+    // Two vectorised searches beat one loop testing both characters.
+    return std::memchr(text.data(), '<', text.size()) != nullptr ||
+           std::memchr(text.data(), '>', text.size()) != nullptr;
 }
 
 } // namespace chem

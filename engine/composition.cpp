@@ -15,38 +15,71 @@ namespace {
 constexpr int Carbon = 6;
 constexpr int Oxygen = 8;
 
-void AppendCondensed(std::string& out, int e, double count, int precise) {
-    out += ElementSymbols[e];
-    if (count == 1) return;
-    if (count > 0 && count < 1e15 && count == std::trunc(count)) { // the usual whole count
-        char buf[24];
-        auto r = std::to_chars(buf, buf + sizeof buf, static_cast<long long>(count));
-        out.append(buf, r.ptr);
-        return;
+// The texts of the whole counts 1..99 as written after a symbol (nothing for 1).
+struct TSmallCountTable {
+    char Text[100][2] = {};
+    unsigned char Length[100] = {};
+    constexpr TSmallCountTable() {
+        for (int k = 2; k < 100; ++k) {
+            Text[k][0] = static_cast<char>(k < 10 ? '0' + k : '0' + k / 10);
+            Text[k][1] = static_cast<char>('0' + k % 10);
+            Length[k] = k < 10 ? 1 : 2;
+        }
     }
+};
+
+constexpr TSmallCountTable SmallCounts;
+
+// Appends one element of the condensed formula at out, which has room for it.
+char* AppendCondensed(char* out, int e, double count, int precise) {
+    // Symbols are string literals: the byte after a one-letter symbol is its terminating NUL.
+    const std::string_view symbol = ElementSymbols[e];
+    out[0] = symbol[0];
+    out[1] = symbol.data()[1];
+    out += symbol.size();
+    if (count >= 1 && count < 100 && count == static_cast<int>(count)) { // the usual counts
+        const int k = static_cast<int>(count);
+        out[0] = SmallCounts.Text[k][0];
+        out[1] = SmallCounts.Text[k][1];
+        return out + SmallCounts.Length[k];
+    }
+    if (count > 0 && count < 1e15 && count == std::trunc(count))
+        return std::to_chars(out, out + 24, static_cast<long long>(count)).ptr;
     std::string text = FormatGeneral(count);
     for (char c : text) // scientific notation: fixed decimals read better in a formula
         if (c == 'E') {
             text = FormatFixed(count, precise);
             break;
         }
-    out += text;
+    return std::copy(text.begin(), text.end(), out); // at most 309 digits and 50 decimals
 }
 
 } // namespace
 
 std::string BuildCondensedFormula(const TElementCounts& counts, int precise) {
+    // Written into a local buffer and moved out when it could run short: the longest element is
+    // a symbol and a fixed count of a huge number (309 digits and the decimals).
+    constexpr size_t MaxPerElement = 2 + 309 + 1 + 64;
+    char buffer[2048];
+    char* out = buffer;
+    std::string result;
+    auto append = [&](int e) {
+        if (static_cast<size_t>(out - buffer) + MaxPerElement > sizeof buffer) {
+            result.append(buffer, out);
+            out = buffer;
+        }
+        out = AppendCondensed(out, e, counts[e], precise);
+    };
     const TElementMask present = NonZeroSlots(counts);
-    std::string out;
-    out.reserve(64);
-    if (present.Has(Carbon)) AppendCondensed(out, Carbon, counts[Carbon], precise);
+    if (present.Has(Carbon)) append(Carbon);
     for (int w = 0; w < 2; ++w)
         for (std::uint64_t bits = present.Bits[w]; bits; bits &= bits - 1) {
             const int e = w * 64 + __builtin_ctzll(bits);
-            if (e != Carbon && e != Oxygen) AppendCondensed(out, e, counts[e], precise);
+            if (e != Carbon && e != Oxygen) append(e);
         }
-    if (present.Has(Oxygen)) AppendCondensed(out, Oxygen, counts[Oxygen], precise);
-    return out;
+    if (present.Has(Oxygen)) append(Oxygen);
+    result.append(buffer, out);
+    return result;
 }
 
 std::vector<TCompositionRow> BuildCompositionRows(const TElementCounts& counts,

@@ -4,6 +4,10 @@
 
 #include <cstdint>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace chem {
 
 double CalcFormulaWeight(std::string_view text) {
@@ -30,8 +34,18 @@ double SumElementValues(const TElementCounts& values) {
 
 TElementMask NonZeroSlots(const TElementCounts& values) {
     TElementMask mask;
-    for (int e = 1; e < SlotCount; ++e) // no branches: the compiler vectorises this
+#if defined(__SSE2__)
+    // Two slots per comparison; "not equal" is true for NaN, as != is.
+    const __m128d zero = _mm_setzero_pd();
+    for (int e = 0; e < SlotCount; e += 2) {
+        const int bits = _mm_movemask_pd(_mm_cmpneq_pd(_mm_loadu_pd(&values[e]), zero));
+        mask.Bits[e >> 6] |= static_cast<std::uint64_t>(bits) << (e & 63);
+    }
+    mask.Bits[0] &= ~std::uint64_t(1); // slot 0 belongs to no element
+#else
+    for (int e = 1; e < SlotCount; ++e)
         mask.Bits[e >> 6] |= static_cast<std::uint64_t>(values[e] != 0) << (e & 63);
+#endif
     return mask;
 }
 

@@ -240,12 +240,12 @@ public:
         level_->All.Clear();
     }
     void EndLevelAsUnit(double multiplier) {
-        const TSparseCounts& inner = level_->All;
+        TSparseCounts& inner = level_->All;
         level_ = &CountLevelAt(--depth_);
-        level_->Component.AddScaled(inner, multiplier);
+        inner.MoveScaledTo(level_->Component, multiplier);
     }
     void EndComponentIf(bool ends, double coefficient) {
-        if (ends) level_->All.AddScaled(level_->Component, coefficient);
+        if (ends) level_->Component.MoveScaledTo(level_->All, coefficient);
     }
 
 private:

@@ -10,20 +10,18 @@ namespace chem {
 
 // Only slots marked as touched can be non-zero, so adding and scaling visit just those: the
 // results are the same to the last bit as sweeping all 111 slots, since untouched slots stay
-// exactly 0 (0 + x = x, and 0 x a finite multiplier = 0).
+// exactly 0 (0 + x = x, and 0 x a finite multiplier = 0). Untouched slots always hold 0, so
+// marking a slot needs no test; whoever empties an accumulator zeroes the slots it used.
 struct TSparseCounts {
-    double Count[SlotCount];
-    double Mass[SlotCount];
-    std::uint64_t Touched[2];
+    double Count[SlotCount] = {};
+    double Mass[SlotCount] = {};
+    std::uint64_t Touched[2] = {0, 0};
 
-    void Clear() { Touched[0] = Touched[1] = 0; } // Touch zeroes a slot when it is first used
-    void Touch(int e) {
-        const std::uint64_t bit = std::uint64_t(1) << (e & 63);
-        if (!(Touched[e >> 6] & bit)) {
-            Touched[e >> 6] |= bit;
-            Count[e] = Mass[e] = 0;
-        }
+    void Clear() {
+        ForEach([this](int e) { Count[e] = Mass[e] = 0; });
+        Touched[0] = Touched[1] = 0;
     }
+    void Touch(int e) { Touched[e >> 6] |= std::uint64_t(1) << (e & 63); }
     template <class F> void ForEach(F f) const {
         for (int w = 0; w < 2; ++w)
             for (std::uint64_t bits = Touched[w]; bits; bits &= bits - 1)
@@ -36,6 +34,16 @@ struct TSparseCounts {
             Count[e] = Count[e] + other.Count[e] * factor;
             Mass[e] = Mass[e] + other.Mass[e] * factor;
         });
+    }
+    // target += this x factor, slot by slot, leaving this empty.
+    void MoveScaledTo(TSparseCounts& target, double factor) {
+        ForEach([&](int e) {
+            target.Touch(e);
+            target.Count[e] = target.Count[e] + Count[e] * factor;
+            target.Mass[e] = target.Mass[e] + Mass[e] * factor;
+            Count[e] = Mass[e] = 0;
+        });
+        Touched[0] = Touched[1] = 0;
     }
     void CopyTo(TElementCounts& counts, TElementCounts& masses) const {
         ForEach([&](int e) {

@@ -99,12 +99,12 @@ void AppendJsonNumber(std::string& out, double x) {
     out.append(buf, r.ptr);
 }
 
-int WriteFormulaLine(const std::string& input, const TCalcContext& context, bool json,
+int WriteFormulaLine(std::string_view input, const TCalcContext& context, bool json,
                      std::string& out) {
     // Without short names the text stands as typed: no copy for the common case.
     const bool expands = ShortNamesEnabled && !ShortNameList.empty();
-    const std::string expandedCopy = expands ? ExpandShortNames(input) : std::string();
-    const std::string& expanded = expands ? expandedCopy : input;
+    const std::string expandedCopy = expands ? ExpandShortNames(std::string(input)) : std::string();
+    const std::string_view expanded = expands ? std::string_view(expandedCopy) : input;
     const bool typedAngles = HasAngleBrackets(input);
     const int code = typedAngles ? 1 : CheckFormula(expanded);
     TElementCounts counts{}, masses{};
@@ -129,9 +129,9 @@ int WriteFormulaLine(const std::string& input, const TCalcContext& context, bool
     }
 
     out += '{';
-    AppendStringField(out, "input", input);
+    AppendStringField(out, "input", std::string(input));
     out += ',';
-    AppendStringField(out, "expanded", expanded);
+    AppendStringField(out, "expanded", std::string(expanded));
     out += ",\"code\":";
     out += std::to_string(code);
     out += ',';
@@ -148,7 +148,8 @@ int WriteFormulaLine(const std::string& input, const TCalcContext& context, bool
         out += ',';
         AppendNumberField(out, "unsaturation", DegreeOfUnsaturation(counts));
         const auto rows =
-            BuildCompositionRows(counts, masses, expanded, input, context.ShortRows, context.Style);
+            BuildCompositionRows(counts, masses, std::string(expanded), std::string(input),
+                                 context.ShortRows, context.Style);
         out += ",\"elements\":[";
         bool first = true;
         for (const TCompositionRow& row : rows) {

@@ -4,6 +4,7 @@
 #include "formats.h"
 
 #include <string>
+#include <string_view>
 
 struct TCalcContext {
     chem::TAmountStyle Style;
@@ -14,7 +15,7 @@ struct TCalcContext {
 };
 
 // Evaluates input as the windows do and appends one line (with its LF) to out; gives the code.
-int WriteFormulaLine(const std::string& input, const TCalcContext& context, bool json,
+int WriteFormulaLine(std::string_view input, const TCalcContext& context, bool json,
                      std::string& out);
 
 // JSON pieces: strings always valid UTF-8 (bad bytes become U+FFFD), numbers with 17

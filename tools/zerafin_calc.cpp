@@ -114,10 +114,8 @@ int main(int argc, char** argv) {
 
     OutputBuffer output;
     bool anyRefused = false;
-    std::string line;
     auto calculate = [&](std::string_view text) {
-        line.assign(text);
-        if (WriteFormulaLine(line, context, options.Json, output.Text()) != 0) anyRefused = true;
+        if (WriteFormulaLine(text, context, options.Json, output.Text()) != 0) anyRefused = true;
         output.FlushIfFull();
     };
     if (!options.Formulas.empty()) {
