@@ -205,13 +205,7 @@ public:
     }
     // Where a component ends is unpredictable: choose the new total without a branch.
     void EndComponentIf(bool ends, double coefficient) {
-        const double added = total_ + coefficient * component_;
-        std::uint64_t a, t;
-        std::memcpy(&a, &added, sizeof a);
-        std::memcpy(&t, &total_, sizeof t);
-        const std::uint64_t take = -static_cast<std::uint64_t>(ends);
-        t = (a & take) | (t & ~take);
-        std::memcpy(&total_, &t, sizeof t);
+        if (ends) total_ = total_ + coefficient * component_;
     }
 
 private:
