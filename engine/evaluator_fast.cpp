@@ -27,30 +27,10 @@ const char* PaddedCopy(std::string_view text) {
 
 namespace {
 
-constexpr double PowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                  1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
-                                  1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-
 // Any run of digits and points at i; false when it does not convert.
 bool ReadRun(const char* p, int& i, double& value) {
     const int start = i;
-    std::uint64_t mantissa = 0;
-    int fractionDigits = 0, points = 0, digits = 0;
-    for (; CharClass[p[i]] == ClassNumber; ++i) {
-        if (p[i] == '.') {
-            ++points;
-            continue;
-        }
-        digits += digits > 0 || p[i] != '0';
-        mantissa = mantissa * 10 + static_cast<std::uint64_t>(p[i] - '0');
-        fractionDigits += points;
-    }
-    // An integer mantissa of at most 2^53 divided by an exact power of ten is correctly rounded.
-    if (points <= 1 && digits <= 19 && mantissa <= (std::uint64_t(1) << 53) &&
-        fractionDigits <= 22) {
-        value = static_cast<double>(mantissa) / PowersOfTen[fractionDigits];
-        return true;
-    }
+    while (CharClass[p[i]] == ClassNumber) ++i;
     return ConvertNumber(std::string_view(p + start, static_cast<size_t>(i - start)), value);
 }
 
