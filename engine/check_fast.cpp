@@ -12,17 +12,14 @@ namespace {
 
 // A run of digits and points converts when it has at most one point and is too short to
 // overflow; longer runs ask the converter.
-inline bool NumberRunConverts(const char* p, int& i, double* value = nullptr) {
+inline bool NumberRunConverts(const char* p, int& i) {
     const int start = i;
     int points = 0;
     for (; CharClass[p[i]] == ClassNumber; ++i) points += p[i] == '.';
     if (points > 1) return false;
-    if (i - start < 300 && !value) return true;
-    double v = 0;
-    const bool converts =
-        ConvertNumber(std::string_view(p + start, static_cast<size_t>(i - start)), v);
-    if (value) *value = v;
-    return converts;
+    if (i - start < 300) return true;
+    double value = 0;
+    return ConvertNumber(std::string_view(p + start, static_cast<size_t>(i - start)), value);
 }
 
 // A symbol at i (a capital): with a following small letter the pair must be known, else the
@@ -61,14 +58,9 @@ bool PassesCheck(std::string_view text) {
             --depth;
             ++i;
         } else if (cls == ClassBrace) {
-            // "{" number? symbol "}", with a number that converts and is not zero
-            int k = i + 1;
-            if (CharClass[p[k]] == ClassNumber) {
-                double mass = 0;
-                if (!NumberRunConverts(p, k, &mass) || mass == 0) return false;
-            }
-            if (CharClass[p[k]] != ClassCapital || !SymbolReads(p, k) || p[k] != '}') return false;
-            i = k + 1;
+            int close = 0, element = 0;
+            if (!ValidIsotope(p, i, close, element)) return false;
+            i = close + 1;
         } else {
             // the end, or illegal characters, a stray "}", small letters not after a capital
             return cls == ClassEnd && i == n && depth == 0;

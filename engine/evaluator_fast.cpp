@@ -25,14 +25,32 @@ const char* PaddedCopy(std::string_view text) {
     return buffer.data();
 }
 
-namespace {
-
 // Any run of digits and points at i; false when it does not convert.
 bool ReadRun(const char* p, int& i, double& value) {
     const int start = i;
     while (CharClass[p[i]] == ClassNumber) ++i;
     return ConvertNumber(std::string_view(p + start, static_cast<size_t>(i - start)), value);
 }
+
+// Validates the designation at i ('{') as a number (optional, non-zero) and one known symbol, and
+// gives its element; close is the position of its '}'.
+bool ValidIsotope(const char* p, int i, int& close, int& element) {
+    int k = i + 1;
+    if (CharClass[p[k]] == ClassNumber) {
+        double mass = 0;
+        if (!ReadRun(p, k, mass) || mass == 0) return false;
+    }
+    if (CharClass[p[k]] != ClassCapital) return false;
+    const char capital = p[k++];
+    char small = 0;
+    if (CharClass[p[k]] == ClassSmall) small = p[k++];
+    if (p[k] != '}') return false;
+    element = LookupSymbol(capital, small);
+    close = k;
+    return element != 0;
+}
+
+namespace {
 
 // The value of a number of at most two digits d0 d1 (one: d0 is a digit, two: d1 too), or 1 when
 // there is none, by arithmetic alone: branches on random digits mispredict half the time. The
@@ -54,24 +72,6 @@ inline bool ReadOptionalNumber(const char* p, int& i, double& value) {
         return true;
     }
     return ReadRun(p, i, value);
-}
-
-// Validates the designation at i ('{') as a number (optional, non-zero) and one known symbol, and
-// gives its element; close is the position of its '}'.
-bool ValidIsotope(const char* p, int i, int& close, int& element) {
-    int k = i + 1;
-    if (CharClass[p[k]] == ClassNumber) {
-        double mass = 0;
-        if (!ReadRun(p, k, mass) || mass == 0) return false;
-    }
-    if (CharClass[p[k]] != ClassCapital) return false;
-    const char capital = p[k++];
-    char small = 0;
-    if (CharClass[p[k]] == ClassSmall) small = p[k++];
-    if (p[k] != '}') return false;
-    element = LookupSymbol(capital, small);
-    close = k;
-    return element != 0;
 }
 
 struct TOpenGroup {
