@@ -98,8 +98,9 @@ private:
     void ApplyLoadedSettings();
     void ApplyOnTop();
     void RenderInput();
-    void UpdateLiveResult(const std::string& raw, const std::string& expanded);
-    void OfferCandidates(const std::string& raw, const std::string& expanded);
+    // typedAngles: the typed text holds < or >; code: CheckFormula of the expansion.
+    void UpdateLiveResult(const std::string& expanded, bool typedAngles, int code);
+    void OfferCandidates(const std::string& expanded, bool typedAngles, int code);
     void SizeCandidateList();
     void HideCandidates();
     bool InputKeyPress(class QKeyEvent* key);

@@ -71,17 +71,19 @@ void TMainForm::reInputChange() {
     RenderInput();
     const std::string raw = Utf8(InputText());
     const std::string expanded = chem::ExpandShortNames(raw);
-    UpdateLiveResult(raw, expanded);
+    // One check serves the live result and the candidate list.
+    const bool typedAngles = chem::HasAngleBrackets(raw);
+    const int code = chem::CheckFormula(expanded);
+    UpdateLiveResult(expanded, typedAngles, code);
 
     if (lstCorrect->count() > 0 && InputText().toUpper() != lstCorrect->item(0)->text().toUpper())
         CandidateTaken = false;
     if (CandidateTaken && lstCorrect->isVisible()) return;
-    OfferCandidates(raw, expanded);
+    OfferCandidates(expanded, typedAngles, code);
 }
 
-void TMainForm::UpdateLiveResult(const std::string& raw, const std::string& expanded) {
-    if (Settings.OpCalc && !expanded.empty() && !chem::HasAngleBrackets(raw) &&
-        chem::CheckFormula(expanded) == 0) {
+void TMainForm::UpdateLiveResult(const std::string& expanded, bool typedAngles, int code) {
+    if (Settings.OpCalc && !expanded.empty() && !typedAngles && code == 0) {
         edCResult->setText(QString::fromStdString(
             chem::FormatAmount(chem::CalcFormulaWeight(expanded), AmountStyle(Settings))));
     } else {
@@ -89,10 +91,9 @@ void TMainForm::UpdateLiveResult(const std::string& raw, const std::string& expa
     }
 }
 
-void TMainForm::OfferCandidates(const std::string& raw, const std::string& expanded) {
-    const int code = chem::CheckFormula(expanded);
+void TMainForm::OfferCandidates(const std::string& expanded, bool typedAngles, int code) {
     bool offered = false;
-    if (!chem::HasAngleBrackets(raw)) {
+    if (!typedAngles) {
         switch (Settings.OpCorrect) {
         case 0:
             offered = code == 5;
@@ -119,7 +120,12 @@ void TMainForm::OfferCandidates(const std::string& raw, const std::string& expan
 
     lstCorrect->clear();
     WidestCandidate = 0;
+    // Every candidate's estimated width, so the scroll extent covers the widest at once.
+    for (const QString& candidate : candidates)
+        WidestCandidate = std::max(WidestCandidate, EstimateFormulaRuns(candidate));
     lstCorrect->addItems(candidates);
+    for (int i = 0; i < lstCorrect->count(); ++i)
+        lstCorrect->item(i)->setSizeHint(QSize(WidestCandidate + 2, CandidateHeight));
     const int selected = best.empty() ? -1
                                       : static_cast<int>(candidates.indexOf(QString::fromStdString(
                                             chem::CollapseShortNames(best))));
@@ -130,15 +136,9 @@ void TMainForm::OfferCandidates(const std::string& raw, const std::string& expan
 }
 
 void TMainForm::SizeCandidateList() {
-    // Every candidate's estimated width, so the scroll extent covers the widest at once.
-    for (int i = 0; i < lstCorrect->count(); ++i)
-        WidestCandidate =
-            std::max(WidestCandidate, EstimateFormulaRuns(lstCorrect->item(i)->text()));
     const QPoint topLeft = reInput->mapTo(centralWidget(), QPoint(0, reInput->height()));
     const int width = reInput->width();
     const int extent = WidestCandidate + 2;
-    for (int i = 0; i < lstCorrect->count(); ++i)
-        lstCorrect->item(i)->setSizeHint(QSize(extent, CandidateHeight));
     int height = lstCorrect->count() * CandidateHeight + 2 * lstCorrect->frameWidth();
     if (extent > width) height += lstCorrect->horizontalScrollBar()->sizeHint().height();
     const int listTopInWindow = reInput->mapTo(this, QPoint(0, reInput->height())).y();
