@@ -4,18 +4,18 @@
 // number and one symbol. For such text a group's MatchBracket is its partner on the stack and
 // every inner text passes the level test, so this computes the same operations in the same order
 // as the definition.
+#include "char_blocks.h"
 #include "char_classes.h"
 #include "fast_paths.h"
 #include "readers.h"
 #include "sparse_counts.h"
+#include "symbol_pairs.h"
 
 #include <cstdint>
 #include <cstring>
 #include <vector>
 
 namespace chem::fast {
-
-namespace {} // namespace
 
 const char* PaddedCopy(std::string_view text) {
     static std::vector<char> buffer;
@@ -59,19 +59,27 @@ inline double ShortNumberValue(unsigned d0, unsigned d1, unsigned one, unsigned 
     return static_cast<double>(1 + one * (d0 - 1) + two * (9 * d0 + d1));
 }
 
-// The optional number at i (1 when there is none). Whole numbers of up to two digits, nearly all
-// counts and coefficients, are read without branching on the digits.
-inline bool ReadOptionalNumber(const char* p, int& i, double& value) {
-    const unsigned d0 = static_cast<unsigned char>(p[i]) - '0';
-    const unsigned d1 = static_cast<unsigned char>(p[i + 1]) - '0';
-    const unsigned one = d0 < 10, two = one & (d1 < 10);
-    const int length = static_cast<int>(one + two);
-    if (CharClass[p[i + length]] != ClassNumber) {
-        value = ShortNumberValue(d0, d1, one, two);
-        i += length;
+// The value of the run of number characters from a to b (1 when it is empty); false when it does
+// not convert. Whole numbers of up to two digits, nearly all counts and coefficients, are taken
+// without branching on the digits.
+inline bool RunValue(const char* p, int a, int b, double& value) {
+    const unsigned length = static_cast<unsigned>(b - a);
+    std::uint16_t pair;
+    std::memcpy(&pair, p + a, sizeof pair);
+    const unsigned d0 = static_cast<unsigned char>(p[a]) - '0';
+    const unsigned d1 = static_cast<unsigned char>(p[a + 1]) - '0';
+    // Within a run a byte is a point exactly when bit 4 is clear (digits are 0x30..0x39, the
+    // point 0x2e). Runs of three or more always go to the converter: one test for both.
+    static constexpr unsigned Points[4] = {0, 0x0010, 0x1010, 0x10000};
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
+    pair = static_cast<std::uint16_t>(pair >> 8 | pair << 8);
+#endif
+    if (__builtin_expect((~static_cast<unsigned>(pair) & Points[length < 3 ? length : 3]) == 0,
+                         1)) {
+        value = ShortNumberValue(d0, d1, length >= 1, length >= 2);
         return true;
     }
-    return ReadRun(p, i, value);
+    return ConvertNumber(std::string_view(p + a, length), value);
 }
 
 struct TOpenGroup {
@@ -79,89 +87,104 @@ struct TOpenGroup {
     char Closer;
 };
 
+// The count after an isotope designation: a token kind of its own, beside the character classes.
+constexpr unsigned KindIsotopeCount = 100;
+
 // The reading machine; Sink receives the evaluation events of each level.
+//
+// Every character that is neither a number character nor a small letter starts a token; the
+// token's numbers and small letter run up to the next start. The starts come from bit masks of
+// whole blocks, so finding the next token never waits for the previous one to be read, and each
+// token is handled once its end is known: a symbol with its count, a closing bracket with its
+// count, an opening bracket or separator with the coefficient after it. The text's start acts as
+// a separator.
 template <class Sink> bool Run(std::string_view text, Sink& sink) {
     constexpr int MaxOpen = 3 * 127;
     TOpenGroup open[MaxOpen];
     int depth = 0, kindDepth[3] = {0, 0, 0};
     const char* p = PaddedCopy(text);
     const int n = static_cast<int>(text.size());
-    int i = 0;
     double coefficient = 1;
-    bool componentStart = true;
-    for (;;) {
-        if (componentStart) {
-            i += CharClass[p[i]] == ClassSeparator; // one separator, without a loop branch
-            while (CharClass[p[i]] == ClassSeparator) ++i;
-            sink.StartComponent();
-            if (!ReadOptionalNumber(p, i, coefficient)) return false;
-            componentStart = false;
-        }
-        const char c = p[i];
-        const TCharClass cls = CharClass[c];
-        double multiplier;
-        if (__builtin_expect(cls == ClassCapital, 1)) {
-            // The symbol and a short count are taken from one 8-byte load: each unit's position
-            // then depends on one load and a few register operations, not on a chain of loads.
-            std::uint64_t w;
-            std::memcpy(&w, p + i, sizeof w);
-            const unsigned next = static_cast<unsigned>(w >> 8) & 0xff;
-            const unsigned small = next - 'a' < 26; // a small letter always belongs to the symbol
-            const int e = SymbolIndex[c - 'A'][small * (next - 'a' + 1)];
-            if (e == 0) return false;
-            const std::uint64_t rest = w >> (8 + 8 * small);
-            const unsigned d0 = (static_cast<unsigned>(rest) & 0xff) - '0';
-            const unsigned d1 = (static_cast<unsigned>(rest >> 8) & 0xff) - '0';
-            const unsigned one = d0 < 10, two = one & (d1 < 10);
-            const unsigned length = one + two;
-            const TCharClass after = CharClass[static_cast<char>(rest >> (8 * length))];
-            if (__builtin_expect(after != ClassNumber, 1)) {
-                multiplier = ShortNumberValue(d0, d1, one, two);
-                i += static_cast<int>(1 + small + length);
+    unsigned kind = ClassSeparator;
+    int s = -1;           // where the pending token starts
+    int skipThrough = -1; // the inside of an isotope designation holds no token
+    int isotopeElement = 0;
+    double isotopeMass = 0;
+    std::uint64_t capitalBefore = 0; // the last character of the previous block is a capital
+    for (int base = 0;; base += 64) {
+        const TBlockMasks m = ClassifyBlock(p + base);
+        // A small letter belongs to the capital just before it; any other is not clean text.
+        if (m.Small & ~((m.Capital << 1) | capitalBefore)) return false;
+        capitalBefore = m.Capital >> 63;
+        std::uint64_t starts = ~(m.Number | m.Small);
+        const bool lastBlock = n - base < 64;
+        if (lastBlock) starts &= (std::uint64_t(2) << (n - base)) - 1; // nothing after the NUL
+        if (skipThrough >= base) starts &= ~((std::uint64_t(2) << (skipThrough - base)) - 1);
+        while (starts) {
+            const int t = base + __builtin_ctzll(starts);
+            starts &= starts - 1;
+            double multiplier;
+            if (__builtin_expect(kind == ClassCapital, 1)) {
+                const unsigned entry = SymbolPairAt(p + s);
+                const int e = static_cast<int>(entry & ~SymbolTakesSmall);
+                if (e == 0) return false;
+                const int small = static_cast<int>(entry >> 7);
+                if (!RunValue(p, s + 1 + small, t, multiplier)) return false;
                 sink.AddElement(e, ActiveAtomWeights[e], multiplier);
-                sink.EndComponentIf(after >= ClassSeparator, coefficient);
-                continue;
+                sink.EndComponentIf(CharClass[p[t]] >= ClassSeparator, coefficient);
+            } else {
+                switch (kind) {
+                case ClassSeparator:
+                    sink.StartComponent();
+                    if (!RunValue(p, s + 1, t, coefficient)) return false;
+                    break;
+                case ClassOpen: {
+                    const char c = p[s];
+                    if (++kindDepth[BracketKind(c)] > 127) return false;
+                    open[depth++] = {coefficient, ClosingBracketOf(c)};
+                    sink.BeginLevel();
+                    sink.StartComponent();
+                    if (!RunValue(p, s + 1, t, coefficient)) return false;
+                    break;
+                }
+                case ClassClose: {
+                    const char c = p[s];
+                    if (depth == 0 || open[depth - 1].Closer != c) return false;
+                    --kindDepth[BracketKind(c)];
+                    coefficient = open[--depth].Coefficient;
+                    if (!RunValue(p, s + 1, t, multiplier)) return false;
+                    sink.EndLevelAsUnit(multiplier);
+                    sink.EndComponentIf(CharClass[p[t]] >= ClassSeparator, coefficient);
+                    break;
+                }
+                case ClassBrace: {
+                    // t is the symbol inside; the count is read once the token after '}' is
+                    // known, and no token starts before it.
+                    int close = 0;
+                    if (!ValidIsotope(p, s, close, isotopeElement)) return false;
+                    int pos = s + 1;
+                    isotopeMass = ReadIsotopeMass(text, pos, isotopeElement, Sink::IsotopeVariant);
+                    skipThrough = close;
+                    starts = close - base < 64
+                                 ? starts & ~((std::uint64_t(2) << (close - base)) - 1)
+                                 : 0;
+                    kind = KindIsotopeCount;
+                    s = close;
+                    continue;
+                }
+                case KindIsotopeCount:
+                    if (!RunValue(p, s + 1, t, multiplier)) return false;
+                    sink.AddElement(isotopeElement, isotopeMass, multiplier);
+                    sink.EndComponentIf(CharClass[p[t]] >= ClassSeparator, coefficient);
+                    break;
+                default: // a NUL inside the text, a stray '}', an illegal character
+                    return false;
+                }
             }
-            i += static_cast<int>(1 + small);
-            if (!ReadRun(p, i, multiplier)) return false;
-            sink.AddElement(e, ActiveAtomWeights[e], multiplier);
-        } else {
-            switch (cls) {
-            case ClassEnd:
-                return i == n && depth == 0; // a NUL inside the text is illegal
-            case ClassSeparator:
-                componentStart = true;
-                continue;
-            case ClassOpen:
-                if (++kindDepth[BracketKind(c)] > 127) return false;
-                open[depth++] = {coefficient, ClosingBracketOf(c)};
-                sink.BeginLevel();
-                ++i;
-                componentStart = true;
-                continue;
-            case ClassClose:
-                if (depth == 0 || open[depth - 1].Closer != c) return false;
-                --kindDepth[BracketKind(c)];
-                coefficient = open[--depth].Coefficient;
-                ++i;
-                if (!ReadOptionalNumber(p, i, multiplier)) return false;
-                sink.EndLevelAsUnit(multiplier);
-                break;
-            case ClassBrace: {
-                int close = 0, element = 0;
-                if (!ValidIsotope(p, i, close, element)) return false;
-                int pos = i + 1;
-                const double mass = ReadIsotopeMass(text, pos, element, Sink::IsotopeVariant);
-                i = close + 1;
-                if (!ReadOptionalNumber(p, i, multiplier)) return false;
-                sink.AddElement(element, mass, multiplier);
-                break;
-            }
-            default:
-                return false;
-            }
+            kind = CharClass[p[t]];
+            s = t;
         }
-        sink.EndComponentIf(CharClass[p[i]] >= ClassSeparator, coefficient);
+        if (lastBlock) return depth == 0; // the last token ended at the NUL after the text
     }
 }
 
@@ -183,9 +206,11 @@ public:
         total_ = saved_[depth_].Total;
         component_ = saved_[depth_].Component + unit * multiplier;
     }
-    // Where a component ends is unpredictable: choose the new total without a branch.
+    // Where a component ends is unpredictable: choose the new total without a branch. Adding +0
+    // where it does not end leaves the total as it is: the total is never -0.
     void EndComponentIf(bool ends, double coefficient) {
-        if (ends) total_ = total_ + coefficient * component_;
+        const double share = coefficient * component_;
+        total_ = total_ + (ends ? share : 0.0);
     }
 
 private:

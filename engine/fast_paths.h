@@ -11,7 +11,9 @@
 
 namespace chem::fast {
 
-constexpr int Padding = 8; // NULs after the text, so that short look-aheads need no bound checks
+// NULs after the text, so that look-aheads and the block of 64 characters holding the end need no
+// bound checks.
+constexpr int Padding = 64;
 
 // The text followed by Padding NULs, in a buffer kept between calls (single-threaded engine).
 const char* PaddedCopy(std::string_view text);
