@@ -15,6 +15,10 @@
 #include <cstring>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace chem::fast {
 
 const char* PaddedCopy(std::string_view text) {
@@ -79,7 +83,11 @@ inline bool RunValue(const char* p, int a, int b, double& value) {
         value = ShortNumberValue(d0, d1, length >= 1, length >= 2);
         return true;
     }
-    return ConvertNumber(std::string_view(p + a, length), value);
+    // Through a local: were value's own address passed on, it would live in memory on every path.
+    double converted = 0;
+    if (!ConvertNumber(std::string_view(p + a, length), converted)) return false;
+    value = converted;
+    return true;
 }
 
 struct TOpenGroup {
@@ -188,6 +196,16 @@ template <class Sink> bool Run(std::string_view text, Sink& sink) {
     }
 }
 
+// x where keep holds, else +0, without a branch (compilers turn a plain select back into one).
+inline double KeepIf(bool keep, double x) {
+#if defined(__SSE2__) && defined(__x86_64__)
+    const __m128d mask = _mm_castsi128_pd(_mm_cvtsi64_si128(-static_cast<long long>(keep)));
+    return _mm_cvtsd_f64(_mm_and_pd(_mm_set_sd(x), mask));
+#else
+    return keep ? x : 0.0;
+#endif
+}
+
 class TWeightSink {
 public:
     static constexpr TIsotopeVariant IsotopeVariant = TIsotopeVariant::Weight;
@@ -197,27 +215,27 @@ public:
         component_ = component_ + unit * multiplier;
     }
     void BeginLevel() {
-        saved_[depth_++] = {total_, component_};
+        savedTotal_[depth_] = total_;
+        savedComponent_[depth_++] = component_;
         total_ = 0;
     }
     void EndLevelAsUnit(double multiplier) {
         const double unit = total_;
         --depth_;
-        total_ = saved_[depth_].Total;
-        component_ = saved_[depth_].Component + unit * multiplier;
+        total_ = savedTotal_[depth_];
+        component_ = savedComponent_[depth_] + unit * multiplier;
     }
     // Where a component ends is unpredictable: choose the new total without a branch. Adding +0
     // where it does not end leaves the total as it is: the total is never -0.
     void EndComponentIf(bool ends, double coefficient) {
-        const double share = coefficient * component_;
-        total_ = total_ + (ends ? share : 0.0);
+        total_ = total_ + KeepIf(ends, coefficient * component_);
     }
 
 private:
-    struct TSaved {
-        double Total, Component;
-    };
-    TSaved saved_[3 * 127];
+    // Kept apart rather than as pairs: paired, the compiler packs total and component into one
+    // vector register and spends shuffles on every unit.
+    double savedTotal_[3 * 127];
+    double savedComponent_[3 * 127];
     int depth_ = 0;
     double total_ = 0, component_ = 0;
 };
