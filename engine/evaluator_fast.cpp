@@ -56,31 +56,42 @@ bool ValidIsotope(const char* p, int i, int& close, int& element) {
 
 namespace {
 
-// The value of a number of at most two digits d0 d1 (one: d0 is a digit, two: d1 too), or 1 when
-// there is none, by arithmetic alone: branches on random digits mispredict half the time. The
-// unsigned arithmetic wraps where a factor is 0, which leaves the result exact.
-inline double ShortNumberValue(unsigned d0, unsigned d1, unsigned one, unsigned two) {
-    return static_cast<double>(1 + one * (d0 - 1) + two * (9 * d0 + d1));
-}
+// Runs of number characters of up to two, nearly all counts and coefficients, by one lookup.
+// The key holds the run's length (3 for anything longer) and the low nibbles of its two bytes,
+// masked to the length; within a run a nibble is a digit's value or 14 for the point. Runs with
+// a point and longer runs give -1: the converter takes them.
+struct TShortRunTable {
+    static constexpr unsigned KeepBytes[4] = {0, 0x00ff, 0xffff, 0};
+    double Value[4 * 256] = {};
+    constexpr TShortRunTable() {
+        for (double& v : Value) v = -1;
+        Value[0] = 1;
+        for (unsigned d0 = 0; d0 < 10; ++d0) {
+            Value[1 << 8 | d0] = d0;
+            for (unsigned d1 = 0; d1 < 10; ++d1) Value[2 << 8 | d1 << 4 | d0] = 10 * d0 + d1;
+        }
+    }
+    static unsigned Key(const char* run, unsigned length) {
+        std::uint16_t pair;
+        std::memcpy(&pair, run, sizeof pair);
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
+        pair = static_cast<std::uint16_t>(pair >> 8 | pair << 8);
+#endif
+        const unsigned clamped = length < 3 ? length : 3;
+        const unsigned bytes = pair & KeepBytes[clamped];
+        return (bytes & 0x0f) | ((bytes >> 4) & 0xf0) | clamped << 8;
+    }
+};
+
+inline constexpr TShortRunTable ShortRuns;
 
 // The value of the run of number characters from a to b (1 when it is empty); false when it does
-// not convert. Whole numbers of up to two digits, nearly all counts and coefficients, are taken
-// without branching on the digits.
+// not convert.
 inline bool RunValue(const char* p, int a, int b, double& value) {
     const unsigned length = static_cast<unsigned>(b - a);
-    std::uint16_t pair;
-    std::memcpy(&pair, p + a, sizeof pair);
-    const unsigned d0 = static_cast<unsigned char>(p[a]) - '0';
-    const unsigned d1 = static_cast<unsigned char>(p[a + 1]) - '0';
-    // Within a run a byte is a point exactly when bit 4 is clear (digits are 0x30..0x39, the
-    // point 0x2e). Runs of three or more always go to the converter: one test for both.
-    static constexpr unsigned Points[4] = {0, 0x0010, 0x1010, 0x10000};
-#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
-    pair = static_cast<std::uint16_t>(pair >> 8 | pair << 8);
-#endif
-    if (__builtin_expect((~static_cast<unsigned>(pair) & Points[length < 3 ? length : 3]) == 0,
-                         1)) {
-        value = ShortNumberValue(d0, d1, length >= 1, length >= 2);
+    const double shortValue = ShortRuns.Value[TShortRunTable::Key(p + a, length)];
+    if (__builtin_expect(shortValue >= 0, 1)) {
+        value = shortValue;
         return true;
     }
     // Through a local: were value's own address passed on, it would live in memory on every path.
