@@ -107,7 +107,7 @@ struct TOpenGroup {
 };
 
 // The count after an isotope designation: a token kind of its own, beside the character classes.
-constexpr unsigned KindIsotopeCount = 100;
+constexpr unsigned KindIsotopeCount = ClassEnd + 1;
 
 // The reading machine; Sink receives the evaluation events of each level.
 //
@@ -143,7 +143,11 @@ template <class Sink> bool Run(std::string_view text, Sink& sink) {
             const int t = base + __builtin_ctzll(starts);
             starts &= starts - 1;
             double multiplier;
-            if (__builtin_expect(kind == ClassCapital, 1)) {
+            // One jump on the token's kind: which kind comes next is as unpredictable as the
+            // text, and a single indirect jump mispredicts once where a chain of tests would
+            // mispredict at several of its links.
+            switch (kind) {
+            case ClassCapital: {
                 const unsigned entry = SymbolPairAt(p + s);
                 const int e = static_cast<int>(entry & ~SymbolTakesSmall);
                 if (e == 0) return false;
@@ -151,54 +155,52 @@ template <class Sink> bool Run(std::string_view text, Sink& sink) {
                 if (!RunValue(p, s + 1 + small, t, multiplier)) return false;
                 sink.AddElement(e, ActiveAtomWeights[e], multiplier);
                 sink.EndComponentIf(CharClass[p[t]] >= ClassSeparator, coefficient);
-            } else {
-                switch (kind) {
-                case ClassSeparator:
-                    sink.StartComponent();
-                    if (!RunValue(p, s + 1, t, coefficient)) return false;
-                    break;
-                case ClassOpen: {
-                    const char c = p[s];
-                    if (++kindDepth[BracketKind(c)] > 127) return false;
-                    open[depth++] = {coefficient, ClosingBracketOf(c)};
-                    sink.BeginLevel();
-                    sink.StartComponent();
-                    if (!RunValue(p, s + 1, t, coefficient)) return false;
-                    break;
-                }
-                case ClassClose: {
-                    const char c = p[s];
-                    if (depth == 0 || open[depth - 1].Closer != c) return false;
-                    --kindDepth[BracketKind(c)];
-                    coefficient = open[--depth].Coefficient;
-                    if (!RunValue(p, s + 1, t, multiplier)) return false;
-                    sink.EndLevelAsUnit(multiplier);
-                    sink.EndComponentIf(CharClass[p[t]] >= ClassSeparator, coefficient);
-                    break;
-                }
-                case ClassBrace: {
-                    // t is the symbol inside; the count is read once the token after '}' is
-                    // known, and no token starts before it.
-                    int close = 0;
-                    if (!ValidIsotope(p, s, close, isotopeElement)) return false;
-                    int pos = s + 1;
-                    isotopeMass = ReadIsotopeMass(text, pos, isotopeElement, Sink::IsotopeVariant);
-                    skipThrough = close;
-                    starts = close - base < 64
-                                 ? starts & ~((std::uint64_t(2) << (close - base)) - 1)
-                                 : 0;
-                    kind = KindIsotopeCount;
-                    s = close;
-                    continue;
-                }
-                case KindIsotopeCount:
-                    if (!RunValue(p, s + 1, t, multiplier)) return false;
-                    sink.AddElement(isotopeElement, isotopeMass, multiplier);
-                    sink.EndComponentIf(CharClass[p[t]] >= ClassSeparator, coefficient);
-                    break;
-                default: // a NUL inside the text, a stray '}', an illegal character
-                    return false;
-                }
+                break;
+            }
+            case ClassSeparator:
+                sink.StartComponent();
+                if (!RunValue(p, s + 1, t, coefficient)) return false;
+                break;
+            case ClassOpen: {
+                const char c = p[s];
+                if (++kindDepth[BracketKind(c)] > 127) return false;
+                open[depth++] = {coefficient, ClosingBracketOf(c)};
+                sink.BeginLevel();
+                sink.StartComponent();
+                if (!RunValue(p, s + 1, t, coefficient)) return false;
+                break;
+            }
+            case ClassClose: {
+                const char c = p[s];
+                if (depth == 0 || open[depth - 1].Closer != c) return false;
+                --kindDepth[BracketKind(c)];
+                coefficient = open[--depth].Coefficient;
+                if (!RunValue(p, s + 1, t, multiplier)) return false;
+                sink.EndLevelAsUnit(multiplier);
+                sink.EndComponentIf(CharClass[p[t]] >= ClassSeparator, coefficient);
+                break;
+            }
+            case ClassBrace: {
+                // t is the symbol inside; the count is read once the token after '}' is
+                // known, and no token starts before it.
+                int close = 0;
+                if (!ValidIsotope(p, s, close, isotopeElement)) return false;
+                int pos = s + 1;
+                isotopeMass = ReadIsotopeMass(text, pos, isotopeElement, Sink::IsotopeVariant);
+                skipThrough = close;
+                starts =
+                    close - base < 64 ? starts & ~((std::uint64_t(2) << (close - base)) - 1) : 0;
+                kind = KindIsotopeCount;
+                s = close;
+                continue;
+            }
+            case KindIsotopeCount:
+                if (!RunValue(p, s + 1, t, multiplier)) return false;
+                sink.AddElement(isotopeElement, isotopeMass, multiplier);
+                sink.EndComponentIf(CharClass[p[t]] >= ClassSeparator, coefficient);
+                break;
+            default: // a NUL inside the text, a stray '}', an illegal character
+                return false;
             }
             kind = CharClass[p[t]];
             s = t;
