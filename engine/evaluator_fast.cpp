@@ -56,31 +56,57 @@ bool ValidIsotope(const char* p, int i, int& close, int& element) {
 
 namespace {
 
-// Runs of number characters of up to two, nearly all counts and coefficients, by one lookup.
-// The key holds the run's length (3 for anything longer) and the low nibbles of its two bytes,
-// masked to the length; within a run a nibble is a digit's value or 14 for the point. Runs with
-// a point and longer runs give -1: the converter takes them.
-struct TShortRunTable {
-    static constexpr unsigned KeepBytes[4] = {0, 0x00ff, 0xffff, 0};
-    double Value[4 * 256] = {};
+// Runs of up to three number characters, nearly all counts and coefficients (1.5 included), by
+// one lookup. Within a run the low nibble of a byte is a digit's value or 14 for the point; the
+// key holds the nibbles of the run's first three bytes, 15 for each byte past its end. A longer
+// run gets the key of three points. Keys of runs that do not read as a short number give -1,
+// and the converter takes them.
+class TShortRunTable {
+public:
     constexpr TShortRunTable() {
-        for (double& v : Value) v = -1;
-        Value[0] = 1;
-        for (unsigned d0 = 0; d0 < 10; ++d0) {
-            Value[1 << 8 | d0] = d0;
-            for (unsigned d1 = 0; d1 < 10; ++d1) Value[2 << 8 | d1 << 4 | d0] = 10 * d0 + d1;
+        for (double& v : value_) v = -1;
+        for (unsigned key = 0; key < 4096; ++key) {
+            const unsigned nibble[3] = {key & 15, key >> 4 & 15, key >> 8 & 15};
+            unsigned length = 0;
+            while (length < 3 && nibble[length] != 15) ++length;
+            bool shape = true; // digits and at most one point, then only ends
+            unsigned points = 0, mantissa = 0, fraction = 0;
+            for (unsigned k = 0; k < 3; ++k) {
+                if (k >= length) {
+                    shape = shape && nibble[k] == 15;
+                } else if (nibble[k] == 14) {
+                    ++points;
+                } else if (nibble[k] <= 9) {
+                    mantissa = mantissa * 10 + nibble[k];
+                    fraction += points;
+                } else {
+                    shape = false;
+                }
+            }
+            if (!shape || points > 1) continue;
+            // Exact integers over an exact power of ten: the one division is correctly rounded.
+            value_[key] = length == 0 ? 1.0
+                                      : mantissa / (fraction == 0   ? 1.0
+                                                    : fraction == 1 ? 10.0
+                                                                    : 100.0);
         }
     }
-    static unsigned Key(const char* run, unsigned length) {
-        std::uint16_t pair;
-        std::memcpy(&pair, run, sizeof pair);
+    // The value of the run of length bytes at run, or -1.
+    double Value(const char* run, unsigned length) const {
+        std::uint32_t bytes;
+        std::memcpy(&bytes, run, sizeof bytes);
 #if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
-        pair = static_cast<std::uint16_t>(pair >> 8 | pair << 8);
+        bytes = __builtin_bswap32(bytes);
 #endif
-        const unsigned clamped = length < 3 ? length : 3;
-        const unsigned bytes = pair & KeepBytes[clamped];
-        return (bytes & 0x0f) | ((bytes >> 4) & 0xf0) | clamped << 8;
+        const unsigned clamped = length < 4 ? length : 4;
+        const std::uint32_t nibbles = (bytes & Keep[clamped]) | Fill[clamped];
+        return value_[(nibbles & 0xf) | (nibbles >> 4 & 0xf0) | (nibbles >> 8 & 0xf00)];
     }
+
+private:
+    static constexpr std::uint32_t Keep[5] = {0, 0x0f, 0x0f0f, 0x0f0f0f, 0};
+    static constexpr std::uint32_t Fill[5] = {0x0f0f0f, 0x0f0f00, 0x0f0000, 0, 0x0e0e0e};
+    double value_[4096] = {};
 };
 
 inline constexpr TShortRunTable ShortRuns;
@@ -89,7 +115,7 @@ inline constexpr TShortRunTable ShortRuns;
 // not convert.
 inline bool RunValue(const char* p, int a, int b, double& value) {
     const unsigned length = static_cast<unsigned>(b - a);
-    const double shortValue = ShortRuns.Value[TShortRunTable::Key(p + a, length)];
+    const double shortValue = ShortRuns.Value(p + a, length);
     if (__builtin_expect(shortValue >= 0, 1)) {
         value = shortValue;
         return true;
@@ -137,7 +163,9 @@ template <class Sink> bool Run(std::string_view text, Sink& sink) {
         capitalBefore = m.Capital >> 63;
         std::uint64_t starts = ~(m.Number | m.Small);
         const bool lastBlock = n - base < 64;
-        if (lastBlock) starts &= (std::uint64_t(2) << (n - base)) - 1; // nothing after the NUL
+        // Nothing after the NUL; chosen without a branch, as the length is unpredictable.
+        const int endBit = lastBlock ? n - base : 63;
+        starts &= ~(std::uint64_t(0xfffffffffffffffe) << endBit);
         if (skipThrough >= base) starts &= ~((std::uint64_t(2) << (skipThrough - base)) - 1);
         while (starts) {
             const int t = base + __builtin_ctzll(starts);

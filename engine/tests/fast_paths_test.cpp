@@ -6,6 +6,8 @@
 
 #include <cstring>
 #include <random>
+#include <string>
+#include <vector>
 
 using namespace chem;
 
@@ -102,4 +104,41 @@ TEST_F(FastPathsTest, AgreeOnTheHardCases) {
     };
     for (const std::string& text : cases) ExpectAgreement(text);
     ExpectAgreement(std::string("H\0O", 3));
+}
+
+// Counts and coefficients are read through a lookup table for short runs and the converter for
+// the rest: every run of up to four digits and points, in each place a number can stand.
+TEST_F(FastPathsTest, AgreeOnEveryShortNumber) {
+    const std::string characters = "0123456789.";
+    std::vector<std::string> runs = {""};
+    for (size_t begin = 0, length = 1; length <= 4; ++length) {
+        const size_t end = runs.size();
+        for (size_t i = begin; i < end; ++i)
+            for (char c : characters) runs.push_back(runs[i] + c);
+        begin = end;
+    }
+    for (const std::string& run : runs) {
+        ExpectAgreement("H" + run);
+        ExpectAgreement("Cl" + run + "O");
+        ExpectAgreement("(OH)" + run + "Na");
+        ExpectAgreement(run + "H2O-" + run + "NaCl");
+        ExpectAgreement("{13C}" + run + "O2");
+    }
+}
+
+// The text is read in blocks of 64 characters: symbols, numbers, brackets and isotope
+// designations that straddle a block's end, and texts that end right at or after one.
+TEST_F(FastPathsTest, AgreeAcrossBlockEnds) {
+    const std::string tails[] = {"{13C}2O",    "{C}",  "Cl2",  "Cu",    "(OH)2",
+                                 "[Fe(CN)6]3", "H1.5", "2.25", "-2H2O", "+O",
+                                 ")",          "x",    "{13C", "((H)",  "<H>>"};
+    for (int prefix = 54; prefix <= 70; ++prefix) {
+        for (const std::string& tail : tails) {
+            ExpectAgreement(std::string(prefix, 'H') + tail);
+            ExpectAgreement(std::string(prefix, 'H') + tail + "Na");
+            ExpectAgreement("(" + std::string(prefix, 'O') + tail + ")2");
+        }
+    }
+    for (int length : {63, 64, 65, 127, 128, 129, 200})
+        ExpectAgreement(std::string(static_cast<size_t>(length), 'C'));
 }
