@@ -141,4 +141,10 @@ TEST_F(FastPathsTest, AgreeAcrossBlockEnds) {
     }
     for (int length : {63, 64, 65, 127, 128, 129, 200})
         ExpectAgreement(std::string(static_cast<size_t>(length), 'C'));
+    // A designation longer than a block: its mass number alone fills one.
+    for (int digits : {60, 64, 150}) {
+        const std::string isotope = "{" + std::string(static_cast<size_t>(digits), '1') + "C}";
+        ExpectAgreement(isotope + "2O");
+        ExpectAgreement("H2" + isotope + "(OH)2");
+    }
 }
