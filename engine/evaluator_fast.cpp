@@ -144,7 +144,7 @@ constexpr unsigned KindIsotopeCount = ClassEnd + 1;
 // count, an opening bracket or separator with the coefficient after it. The text's start acts as
 // a separator.
 template <class Sink> bool Run(std::string_view text, Sink& sink) {
-    constexpr int MaxOpen = 3 * 127;
+    constexpr int MaxOpen = 3 * Sink::MaxDepthPerKind;
     TOpenGroup open[MaxOpen];
     int depth = 0, kindDepth[3] = {0, 0, 0};
     const char* p = PaddedCopy(text);
@@ -191,7 +191,7 @@ template <class Sink> bool Run(std::string_view text, Sink& sink) {
                 break;
             case ClassOpen: {
                 const char c = p[s];
-                if (++kindDepth[BracketKind(c)] > 127) return false;
+                if (++kindDepth[BracketKind(c)] > Sink::MaxDepthPerKind) return false;
                 open[depth++] = {coefficient, ClosingBracketOf(c)};
                 sink.BeginLevel();
                 sink.StartComponent();
@@ -214,7 +214,8 @@ template <class Sink> bool Run(std::string_view text, Sink& sink) {
                 int close = 0;
                 if (!ValidIsotope(p, s, close, isotopeElement)) return false;
                 int pos = s + 1;
-                isotopeMass = ReadIsotopeMass(text, pos, isotopeElement, Sink::IsotopeVariant);
+                if constexpr (Sink::NeedsValues)
+                    isotopeMass = ReadIsotopeMass(text, pos, isotopeElement, Sink::IsotopeVariant);
                 skipThrough = close;
                 starts =
                     close - base < 64 ? starts & ~((std::uint64_t(2) << (close - base)) - 1) : 0;
@@ -250,6 +251,8 @@ inline double KeepIf(bool keep, double x) {
 class TWeightSink {
 public:
     static constexpr TIsotopeVariant IsotopeVariant = TIsotopeVariant::Weight;
+    static constexpr bool NeedsValues = true;
+    static constexpr int MaxDepthPerKind = 127; // as the definition
     double Total() const { return total_; }
     void StartComponent() { component_ = 0; }
     void AddElement(int, double unit, double multiplier) {
@@ -284,6 +287,8 @@ private:
 class TCountSink {
 public:
     static constexpr TIsotopeVariant IsotopeVariant = TIsotopeVariant::Count;
+    static constexpr bool NeedsValues = true;
+    static constexpr int MaxDepthPerKind = 127;
     TCountSink() : level_(&CountLevelAt(0)) { level_->All.Clear(); }
     const TSparseCounts& All() const { return CountLevelAt(0).All; }
     void StartComponent() { level_->Component.Clear(); }
@@ -311,7 +316,26 @@ private:
     TCountLevel* level_;
 };
 
+// Reading only: the text is accepted exactly when every sub-check of CheckFormula finds nothing
+// wrong, up to this depth (deeper texts are left to the sub-checks).
+class TCheckSink {
+public:
+    static constexpr TIsotopeVariant IsotopeVariant = TIsotopeVariant::Count;
+    static constexpr bool NeedsValues = false;
+    static constexpr int MaxDepthPerKind = 256;
+    void StartComponent() {}
+    void AddElement(int, double, double) {}
+    void BeginLevel() {}
+    void EndLevelAsUnit(double) {}
+    void EndComponentIf(bool, double) {}
+};
+
 } // namespace
+
+bool PassesCheck(std::string_view text) {
+    TCheckSink sink;
+    return Run(text, sink);
+}
 
 bool TryCalcFormulaWeight(std::string_view text, double& weight) {
     TWeightSink sink;
