@@ -320,7 +320,6 @@ private:
 // wrong, up to this depth (deeper texts are left to the sub-checks).
 class TCheckSink {
 public:
-    static constexpr TIsotopeVariant IsotopeVariant = TIsotopeVariant::Count;
     static constexpr bool NeedsValues = false;
     static constexpr int MaxDepthPerKind = 256;
     void StartComponent() {}
