@@ -20,6 +20,11 @@ void CountElements(std::string_view text, TElementCounts& counts, TElementCounts
     if (!fast::TryCountElements(text, counts, masses)) literal::CountElements(text, counts, masses);
 }
 
+bool CountValidFormula(std::string_view text, TElementCounts& counts, TElementCounts& masses) {
+    // The single-pass reader accepts only texts in which every sub-check finds nothing wrong.
+    return fast::TryCountElements(text, counts, masses);
+}
+
 double SumElementValues(const TElementCounts& values) {
     // Adding a zero changes nothing (the sum starts at +0 and can never become -0), so only the
     // slots that hold something are added, still in element order: a chain of 111 dependent

@@ -14,6 +14,11 @@ double CalcFormulaWeight(std::string_view text);
 void CountElements(std::string_view text, TElementCounts& counts, TElementCounts& masses);
 double SumElementValues(const TElementCounts& values);
 
+// CheckFormula and CountElements in one reading, for the texts they accept at once: true, with
+// counts and masses as CountElements gives them, only when CheckFormula gives 0. False tells
+// nothing about the text: ask CheckFormula.
+bool CountValidFormula(std::string_view text, TElementCounts& counts, TElementCounts& masses);
+
 // The slots 1..111 that are not zero, as bits (slot e is bit e % 64 of word e / 64).
 struct TElementMask {
     std::uint64_t Bits[2] = {0, 0};

@@ -106,11 +106,13 @@ int WriteFormulaLine(std::string_view input, const TCalcContext& context, bool j
     const std::string expandedCopy = expands ? ExpandShortNames(std::string(input)) : std::string();
     const std::string_view expanded = expands ? std::string_view(expandedCopy) : input;
     const bool typedAngles = HasAngleBrackets(input);
-    const int code = typedAngles ? 1 : CheckFormula(expanded);
     TElementCounts counts{}, masses{};
+    // A valid formula is read once: checked and counted together.
+    const bool counted = !typedAngles && CountValidFormula(expanded, counts, masses);
+    const int code = counted ? 0 : typedAngles ? 1 : CheckFormula(expanded);
     double weight = 0;
     if (code == 0) {
-        CountElements(expanded, counts, masses);
+        if (!counted) CountElements(expanded, counts, masses);
         weight = SumElementValues(masses);
     }
 

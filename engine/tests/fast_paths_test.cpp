@@ -55,6 +55,16 @@ void ExpectAgreement(const std::string& text) {
         ASSERT_TRUE(SameBits(counts[e], refCounts[e])) << text << " element " << e;
         ASSERT_TRUE(SameBits(masses[e], refMasses[e])) << text << " element " << e;
     }
+
+    // Checked and counted in one reading: only for valid texts, with the same counts.
+    TElementCounts validCounts, validMasses;
+    if (CountValidFormula(text, validCounts, validMasses)) {
+        EXPECT_EQ(code, 0) << text;
+        for (int e = 1; e < SlotCount; ++e) {
+            ASSERT_TRUE(SameBits(validCounts[e], refCounts[e])) << text << " element " << e;
+            ASSERT_TRUE(SameBits(validMasses[e], refMasses[e])) << text << " element " << e;
+        }
+    }
 }
 
 } // namespace
