@@ -1,9 +1,10 @@
-// One pass over the text with an explicit stack of open groups. The text is accepted only when it
-// reads cleanly: legal characters, brackets properly nested (each closes the innermost open one)
-// and at most 127 deep per kind, known symbols, numbers that convert, isotope designations of a
-// number and one symbol. For such text a group's MatchBracket is its partner on the stack and
-// every inner text passes the level test, so this computes the same operations in the same order
-// as the definition.
+// One pass over the text with an explicit stack of open groups, for the check and both
+// evaluators. The text is accepted only when it reads cleanly: legal characters, brackets
+// properly nested (each closes the innermost open one) and at most 127 deep per kind (256 for the
+// check), known symbols, numbers that convert, isotope designations of a number and one symbol.
+// These are exactly the texts in which no sub-check of CheckFormula finds anything wrong. For such
+// text a group's MatchBracket is its partner on the stack and every inner text passes the level
+// test, so the evaluators compute the same operations in the same order as the definition.
 #include "char_blocks.h"
 #include "char_classes.h"
 #include "fast_paths.h"
