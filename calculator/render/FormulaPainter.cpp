@@ -47,8 +47,9 @@ int RunTop(TRunRole role, const QRect& rect) {
 
 int EstimateFormulaRuns(const QString& text) {
     int estimate = 0;
-    for (const TFormulaRun& run : SplitFormulaRuns(text))
+    ForEachFormulaRun(text, [&estimate](const TFormulaRun& run) {
         estimate += run.Length * (IsSmall(run.Role) ? SmallCharWidth : NormalCharWidth);
+    });
     return estimate;
 }
 
