@@ -16,10 +16,20 @@ constexpr int ReplyTimeoutMs = 5000;
 
 } // namespace
 
+namespace {
+
+QString RuntimeFolder() {
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    return folder.isEmpty() ? QDir::tempPath() : folder;
+}
+
+} // namespace
+
 TSingleInstance::TSingleInstance(const QString& name, QObject* parent)
-    : QObject(parent), name_(name) {
-    folder_ = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    if (folder_.isEmpty()) folder_ = QDir::tempPath();
+    : TSingleInstance(name, RuntimeFolder(), parent) {}
+
+TSingleInstance::TSingleInstance(const QString& name, const QString& folder, QObject* parent)
+    : QObject(parent), folder_(folder), name_(name) {
     QDir().mkpath(folder_);
 }
 
@@ -37,7 +47,15 @@ QString TSingleInstance::SocketPath() const {
 TSingleInstance::TRole TSingleInstance::Start() {
     lock_ = std::make_unique<QLockFile>(LockPath());
     // A lock left by a copy that died is recognised by its process id and taken over.
-    if (!lock_->tryLock(0)) return HandOver();
+    if (!lock_->tryLock(0)) {
+        if (lock_->error() == QLockFile::LockFailedError) return HandOver();
+        // No lock can be made at all (something else in its place, no permission): run
+        // without the hand-over rather than end unseen, and leave the socket alone, since
+        // whether another copy uses it cannot be known.
+        qWarning("Zerafin: cannot create %s; a second start will not find this copy",
+                 qPrintable(LockPath()));
+        return TRole::Primary;
+    }
 
     server_ = std::make_unique<QLocalServer>();
     server_->setSocketOptions(QLocalServer::UserAccessOption);

@@ -17,8 +17,10 @@ public:
         Silent      // another copy runs but could not be reached; end without a window
     };
 
-    // name: a per-program name, e.g. "zerafin"; the files live in the user's runtime folder.
+    // name: a per-program name, e.g. "zerafin"; the files live in the user's runtime folder,
+    // or in folder when one is given.
     explicit TSingleInstance(const QString& name, QObject* parent = nullptr);
+    TSingleInstance(const QString& name, const QString& folder, QObject* parent = nullptr);
     ~TSingleInstance() override;
 
     TRole Start();

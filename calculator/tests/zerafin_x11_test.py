@@ -1,5 +1,6 @@
 """The real Zerafin in separate processes under Xvfb: typing into the window, the hand-over of a
-second start (also after the first was killed with SIGKILL), and the settings written at exit."""
+second start (also after the first was killed with SIGKILL, or ran for long), and the settings
+written at exit."""
 import os
 import shutil
 import subprocess
@@ -84,6 +85,21 @@ class ZerafinProcessTest(unittest.TestCase):
         self.assertEqual(code, 0)
         self.assertLess(seconds, 5)
         self.assertIsNone(again.poll())
+
+    def test_a_copy_running_for_long_keeps_its_lock(self):
+        # The lock file is written once at start; its age must not make it look abandoned.
+        first = self.start_first()
+        lock = os.path.join(self.session.runtime, "zerafin.lock")
+        an_hour_ago = time.time() - 3600
+        os.utime(lock, (an_hour_ago, an_hour_ago))
+        windows_before = len(self.session.windows(CAPTION, visible=False))
+
+        code, seconds = self.second_start()
+        self.assertEqual(code, 0)
+        self.assertLess(seconds, 5)
+        self.assertIsNone(first.poll(), "the running copy must go on")
+        self.assertEqual(len(self.session.windows(CAPTION, visible=False)), windows_before,
+                         "the second start must hand over, not open a second window")
 
     def test_exit_writes_the_settings(self):
         first = self.start_first()
