@@ -14,12 +14,11 @@ inline bool IsSwitchedOff(const std::string& name) {
     return !name.empty() && name[0] == '_';
 }
 
-// The value without its enclosing angle brackets.
+} // namespace
+
 std::string BareValue(const std::string& value) {
     return value.size() >= 2 ? value.substr(1, value.size() - 2) : std::string();
 }
-
-} // namespace
 
 std::string ReplaceAll(const std::string& text, const std::string& from, const std::string& to) {
     if (from.empty()) return text;

@@ -10,6 +10,9 @@ extern std::vector<std::string> ShortNameList;
 extern std::vector<std::string> ShortValueList; // each value held as "<" + value + ">"
 extern bool ShortNamesEnabled;
 
+// A held value without its enclosing angle brackets.
+std::string BareValue(const std::string& value);
+
 std::string ExpandShortNames(const std::string& text);
 std::string CollapseShortNames(const std::string& text);
 

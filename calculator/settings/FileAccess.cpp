@@ -62,10 +62,9 @@ std::string ResolveLink(const std::string& path) {
 }
 
 // A fresh name beside target; O_EXCL at open time guards against a clash with any other file.
-std::string TemporaryName(const std::string& target, int attempt) {
+std::string TemporaryName(const std::string& target) {
     static std::atomic<unsigned> counter{0};
-    return target + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(counter++) + "-" +
-           std::to_string(attempt);
+    return target + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
 }
 
 void SyncFolder(const std::string& folder) {
@@ -106,7 +105,7 @@ bool WriteFileAtomically(const std::string& path, std::string_view data) {
     std::string temporary;
     int fd = -1;
     for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-        temporary = TemporaryName(target, attempt);
+        temporary = TemporaryName(target);
         fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd < 0 && errno != EEXIST) return false;
     }

@@ -41,16 +41,15 @@ std::string SymbolOf(int element) {
     return std::string(chem::ElementSymbols[element]);
 }
 
-// Reads the current file so that every line this program does not write survives. A file that
-// exists but cannot be read must not be replaced by one holding only our keys.
-bool OpenForWriting(IniFile& ini, std::string* message) {
-    if (ini.Load()) return true;
-    if (message) *message = WriteFailureMessage(ini.Path());
-    return false;
-}
-
-bool Finish(const IniFile& ini, std::string* message) {
-    if (ini.Save()) return true;
+// One atomic rewrite of the file: edit writes its keys into the file as read. The current file is
+// read first so that every line this program does not write survives; a file that exists but
+// cannot be read must not be replaced by one holding only our keys.
+template <typename Edit> bool Rewrite(const std::string& path, std::string* message, Edit edit) {
+    IniFile ini(path);
+    if (ini.Load()) {
+        edit(ini);
+        if (ini.Save()) return true;
+    }
     if (message) *message = WriteFailureMessage(ini.Path());
     return false;
 }
@@ -128,63 +127,57 @@ bool ReadIsSimpleForm(const std::string& path) {
 }
 
 bool SaveSettings(const std::string& path, std::string* message) {
-    IniFile ini(path);
-    if (!OpenForWriting(ini, message)) return false;
-    const TSettings& s = Settings;
-    ini.WriteBool(Calculation, "AutoPrecise", s.AutoPrecise);
-    ini.WriteInteger(Calculation, "Precise", s.Precise);
-    ini.WriteInteger(Calculation, "OpCorrect", s.OpCorrect);
-    ini.WriteInteger(Calculation, "OpAtomWeight", s.OpAtomWeight);
-    ini.WriteBool(Calculation, "OpError", s.OpError);
-    ini.WriteBool(Calculation, "OpCalc", s.OpCalc);
-    ini.WriteBool(Calculation, "OpShort", s.OpShort);
-    ini.WriteBool(Calculation, "OpHistory", s.OpHistory);
-    ini.WriteBool(Performance, "Clip", s.Clip);
-    ini.WriteBool(Performance, "OpOnTop", s.OpOnTop);
-    ini.WriteBool(Performance, "OpBlend", s.OpBlend);
-    ini.WriteInteger(Performance, "AlphaBlend", s.AlphaBlend);
-    return Finish(ini, message);
+    return Rewrite(path, message, [](IniFile& ini) {
+        const TSettings& s = Settings;
+        ini.WriteBool(Calculation, "AutoPrecise", s.AutoPrecise);
+        ini.WriteInteger(Calculation, "Precise", s.Precise);
+        ini.WriteInteger(Calculation, "OpCorrect", s.OpCorrect);
+        ini.WriteInteger(Calculation, "OpAtomWeight", s.OpAtomWeight);
+        ini.WriteBool(Calculation, "OpError", s.OpError);
+        ini.WriteBool(Calculation, "OpCalc", s.OpCalc);
+        ini.WriteBool(Calculation, "OpShort", s.OpShort);
+        ini.WriteBool(Calculation, "OpHistory", s.OpHistory);
+        ini.WriteBool(Performance, "Clip", s.Clip);
+        ini.WriteBool(Performance, "OpOnTop", s.OpOnTop);
+        ini.WriteBool(Performance, "OpBlend", s.OpBlend);
+        ini.WriteInteger(Performance, "AlphaBlend", s.AlphaBlend);
+    });
 }
 
 bool SaveUserTables(const std::string& path, std::string* message) {
-    IniFile ini(path);
-    if (!OpenForWriting(ini, message)) return false;
-    // Erased and rewritten, so keys that are no element symbol or no longer a short name go.
-    ini.EraseSection(WeightSection);
-    for (int i = 1; i <= chem::ElementCount; ++i)
-        ini.WriteFloat(WeightSection, SymbolOf(i), chem::AtomWeightSets[0][i]);
-    ini.EraseSection(ShortNameSection);
-    const std::size_t count = std::min(chem::ShortNameList.size(), chem::ShortValueList.size());
-    for (std::size_t i = 0; i < count; ++i) {
-        const std::string& held = chem::ShortValueList[i]; // "<" + value + ">"
-        const std::string value = held.size() >= 2 ? held.substr(1, held.size() - 2) : "";
-        ini.WriteString(ShortNameSection, chem::ShortNameList[i], value);
-    }
-    return Finish(ini, message);
+    return Rewrite(path, message, [](IniFile& ini) {
+        // Erased and rewritten, so keys that are no element symbol or no longer a short name go.
+        ini.EraseSection(WeightSection);
+        for (int i = 1; i <= chem::ElementCount; ++i)
+            ini.WriteFloat(WeightSection, SymbolOf(i), chem::AtomWeightSets[0][i]);
+        ini.EraseSection(ShortNameSection);
+        const std::size_t count = std::min(chem::ShortNameList.size(), chem::ShortValueList.size());
+        for (std::size_t i = 0; i < count; ++i)
+            ini.WriteString(ShortNameSection, chem::ShortNameList[i],
+                            chem::BareValue(chem::ShortValueList[i]));
+    });
 }
 
 bool SaveMainWindowLayout(const std::string& path, bool maximised, std::string* message) {
-    IniFile ini(path);
-    if (!OpenForWriting(ini, message)) return false;
-    const TSettings& s = Settings;
-    // A maximised window's geometry is the screen's; the saved normal geometry stays.
-    if (!maximised) {
-        ini.WriteInteger(Performance, "Width", s.Width);
-        ini.WriteInteger(Performance, "Height", s.Height);
-        ini.WriteInteger(Performance, "Left", s.Left);
-        ini.WriteInteger(Performance, "Top", s.Top);
-    }
-    for (int i = 0; i < 4; ++i)
-        ini.WriteInteger(Performance, "GridWidth" + std::to_string(i + 1), s.GridWidth[i]);
-    return Finish(ini, message);
+    return Rewrite(path, message, [maximised](IniFile& ini) {
+        const TSettings& s = Settings;
+        // A maximised window's geometry is the screen's; the saved normal geometry stays.
+        if (!maximised) {
+            ini.WriteInteger(Performance, "Width", s.Width);
+            ini.WriteInteger(Performance, "Height", s.Height);
+            ini.WriteInteger(Performance, "Left", s.Left);
+            ini.WriteInteger(Performance, "Top", s.Top);
+        }
+        for (int i = 0; i < 4; ++i)
+            ini.WriteInteger(Performance, "GridWidth" + std::to_string(i + 1), s.GridWidth[i]);
+    });
 }
 
 bool SaveCompactBarLayout(const std::string& path, std::string* message) {
-    IniFile ini(path);
-    if (!OpenForWriting(ini, message)) return false;
-    const TSettings& s = Settings;
-    ini.WriteInteger(Performance, "SimpleLeft", s.SimpleLeft);
-    ini.WriteInteger(Performance, "SimpleTop", s.SimpleTop);
-    ini.WriteBool(Performance, "isSimpleForm", s.isSimpleForm);
-    return Finish(ini, message);
+    return Rewrite(path, message, [](IniFile& ini) {
+        const TSettings& s = Settings;
+        ini.WriteInteger(Performance, "SimpleLeft", s.SimpleLeft);
+        ini.WriteInteger(Performance, "SimpleTop", s.SimpleTop);
+        ini.WriteBool(Performance, "isSimpleForm", s.isSimpleForm);
+    });
 }
