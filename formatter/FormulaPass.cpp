@@ -79,9 +79,12 @@ private:
 } // namespace
 
 void FormatFormulas(QTextDocument& doc, KeepAlivePacer& pacer) {
+    FormatFormulas(doc, doc.toRawText(), pacer);
+}
+
+void FormatFormulas(QTextDocument& doc, const QString& rawText, KeepAlivePacer& pacer) {
     using Kind = FormulaEdit::Kind;
-    const QString text = doc.toRawText(); // one character per document position
-    const std::vector<FormulaEdit> edits = ScanFormulas(text);
+    const std::vector<FormulaEdit> edits = ScanFormulas(rawText);
     pacer.tick();
     const std::vector<Range> raised = RaisedOrLowered(doc);
     pacer.tick();

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <functional>
 
+class QString;
 class QTextDocument;
 
 // Calls a function whenever a given time has passed, so that a long loop can let the
@@ -26,3 +27,6 @@ private:
 };
 
 void FormatFormulas(QTextDocument& doc, KeepAlivePacer& pacer);
+// The same, for a caller that has already read the text: `rawText` must be `doc.toRawText()`
+// (one character per document position), so that a large text is not read a second time.
+void FormatFormulas(QTextDocument& doc, const QString& rawText, KeepAlivePacer& pacer);

@@ -239,12 +239,17 @@ void TPelbar::btnFontClick() {
 }
 
 void TPelbar::ApplySourceFont(const QFont& chosen) {
-    QFont font = PelbarFonts::textBox();
     QStringList families{chosen.family()};
-    for (const QString& fallback : font.families())
+    const QStringList fallbacks = PelbarFonts::textBox().families();
+    for (const QString& fallback : fallbacks)
         if (!families.contains(fallback)) families << fallback;
-    font = chosen;
+    QFont font = chosen;
     font.setFamilies(families);
+    const auto useFont = [&font](QTextCharFormat& format) {
+        format.clearProperty(QTextFormat::FontPixelSize);
+        format.clearProperty(QTextFormat::FontPointSize);
+        format.setFont(font, QTextCharFormat::FontPropertiesAll);
+    };
 
     // Format by format, so that each character keeps its colour and alignment and loses any
     // pixel size that would outrank the chosen point size.
@@ -262,9 +267,7 @@ void TPelbar::ApplySourceFont(const QFont& chosen) {
     QTextCursor cursor(doc);
     cursor.beginEditBlock();
     for (Piece& piece : pieces) {
-        piece.format.clearProperty(QTextFormat::FontPixelSize);
-        piece.format.clearProperty(QTextFormat::FontPointSize);
-        piece.format.setFont(font, QTextCharFormat::FontPropertiesAll);
+        useFont(piece.format);
         cursor.setPosition(piece.start);
         cursor.setPosition(piece.start + piece.length, QTextCursor::KeepAnchor);
         cursor.setCharFormat(piece.format);
@@ -272,9 +275,7 @@ void TPelbar::ApplySourceFont(const QFont& chosen) {
     cursor.endEditBlock();
     reSource->setFont(font); // the font of text typed from now on
     QTextCharFormat typing = reSource->currentCharFormat();
-    typing.clearProperty(QTextFormat::FontPixelSize);
-    typing.clearProperty(QTextFormat::FontPointSize);
-    typing.setFont(font, QTextCharFormat::FontPropertiesAll);
+    useFont(typing);
     reSource->setCurrentCharFormat(typing);
 }
 
@@ -300,9 +301,10 @@ void TPelbar::btnFormatClick() {
     // The result is built aside and shown when complete: the box never shows a half-done text.
     QTextDocument* result = reSource->document()->clone(reTarget);
     result->setUndoRedoEnabled(false);
-    if (CountedLength(result->toRawText()) > kLongTextLimit) ShowBalloon(kLongText, kBalloonMsecs);
+    const QString rawText = result->toRawText(); // read once: counted here, scanned by the pass
+    if (CountedLength(rawText) > kLongTextLimit) ShowBalloon(kLongText, kBalloonMsecs);
     KeepAlivePacer pacer([] { QCoreApplication::processEvents(); }, kKeepAliveEvery);
-    FormatFormulas(*result, pacer);
+    FormatFormulas(*result, rawText, pacer);
 
     // The box deletes the document it made itself; the ones made here are deleted here.
     QTextDocument* previous = reTarget->document();

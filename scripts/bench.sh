@@ -44,10 +44,8 @@ if [ -x "$build/calculator/Zerafin" ]; then
   python3 "$(dirname "$0")/../calculator/bench/startup_bench.py" "$build/calculator/Zerafin" 5
 fi
 
-for extra in "$build"/formatter/bench/*; do
-  if [ -x "$extra" ] && [ -f "$extra" ]; then
-    echo
-    echo "== $(basename "$extra") =="
-    "$extra"
-  fi
-done
+if [ -x "$build/formatter/bench/pelbar_bench" ]; then
+  echo
+  echo "== pelbar_bench =="
+  "$build/formatter/bench/pelbar_bench"
+fi

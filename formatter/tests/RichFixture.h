@@ -5,11 +5,14 @@
 // Every character gets one of three looks (font, size, weight, slant, colour) by its index, so that
 // a test sees whether the look of each character survived.
 
+#include "FormulaPass.h"
+
 #include <QColor>
 #include <QString>
 #include <QTextCharFormat>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <chrono>
 
 namespace RichFixture {
 
@@ -86,6 +89,12 @@ inline QString Marks(const QTextDocument& doc) {
 // The text with paragraph breaks as '\n' and everything else (line separators too) as it is.
 inline QString PlainText(const QTextDocument& doc) {
     return doc.toRawText().replace(QChar::ParagraphSeparator, u'\n');
+}
+
+// The formatting pass as the window runs it, with no events to keep alive.
+inline void RunPass(QTextDocument& doc) {
+    KeepAlivePacer pacer({}, std::chrono::milliseconds(8));
+    FormatFormulas(doc, pacer);
 }
 
 } // namespace RichFixture

@@ -3,7 +3,6 @@
 // HTML and RTF read back by LibreOffice, as a word processor would paste them.
 
 #include "ClipboardMime.h"
-#include "FormulaPass.h"
 #include "HtmlWriter.h"
 #include "OffscreenTestMain.h"
 #include "PelbarFonts.h"
@@ -30,8 +29,7 @@ namespace {
 void FormatPlain(QTextDocument& doc, const QString& text) {
     doc.setDefaultFont(PelbarFonts::textBox());
     doc.setPlainText(text);
-    KeepAlivePacer pacer({}, std::chrono::milliseconds(8));
-    FormatFormulas(doc, pacer);
+    RunPass(doc);
 }
 
 std::unique_ptr<QMimeData> MimeOf(const QTextDocument& doc) {
@@ -234,8 +232,7 @@ void ClipboardMimeTest::libreOfficeReadsSubscriptsFontsAndColours() {
     const QString source =
         QStringLiteral("Fe2(SO4)3 + NaOH\nFe`3+ and SO4`2- in C:\\dir {13C}O2, 硫酸H2SO4");
     Fill(doc, source);
-    KeepAlivePacer pacer({}, std::chrono::milliseconds(8));
-    FormatFormulas(doc, pacer);
+    RunPass(doc);
     const auto mime = MimeOf(doc);
 
     QTemporaryDir dir;

@@ -23,12 +23,6 @@ private slots:
     void resetsOnlyRaisedOrLoweredNumbers();
     void windowPassTwiceGivesSameResult();
     void emptyAndMarkOnlyTexts();
-
-private:
-    static void RunPass(QTextDocument& doc) {
-        KeepAlivePacer pacer({}, std::chrono::milliseconds(8));
-        FormatFormulas(doc, pacer);
-    }
 };
 
 void FormatPassTest::alignsEveryCharacter_data() {
