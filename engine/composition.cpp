@@ -3,8 +3,6 @@
 #include "shortnames.h"
 
 #include <algorithm>
-#include <charconv>
-#include <cmath>
 
 namespace chem {
 
@@ -43,14 +41,9 @@ char* AppendCondensed(char* out, int e, double count, int precise) {
         out[1] = SmallCounts.Text[k][1];
         return out + SmallCounts.Length[k];
     }
-    if (count > 0 && count < 1e15 && count == std::trunc(count))
-        return std::to_chars(out, out + 24, static_cast<long long>(count)).ptr;
     std::string text = FormatGeneral(count);
-    for (char c : text) // scientific notation: fixed decimals read better in a formula
-        if (c == 'E') {
-            text = FormatFixed(count, precise);
-            break;
-        }
+    // Scientific notation: fixed decimals read better in a formula.
+    if (text.find('E') != std::string::npos) text = FormatFixed(count, precise);
     return std::copy(text.begin(), text.end(), out); // at most 309 digits and 50 decimals
 }
 
@@ -72,11 +65,9 @@ std::string BuildCondensedFormula(const TElementCounts& counts, int precise) {
     };
     const TElementMask present = NonZeroSlots(counts);
     if (present.Has(Carbon)) append(Carbon);
-    for (int w = 0; w < 2; ++w)
-        for (std::uint64_t bits = present.Bits[w]; bits; bits &= bits - 1) {
-            const int e = w * 64 + __builtin_ctzll(bits);
-            if (e != Carbon && e != Oxygen) append(e);
-        }
+    present.ForEach([&](int e) {
+        if (e != Carbon && e != Oxygen) append(e);
+    });
     if (present.Has(Oxygen)) append(Oxygen);
     result.append(buffer, out);
     return result;
@@ -105,10 +96,10 @@ std::vector<TCompositionRow> BuildCompositionRows(const TElementCounts& counts,
 
     // A short name's share: the weight lost when each of its occurrences becomes an empty group.
     const size_t count = std::min(ShortNameList.size(), ShortValueList.size());
+    const double f = CalcFormulaWeight(expanded);
     for (size_t i = 0; i < count; ++i) {
         const std::string& name = ShortNameList[i];
         if (name.empty() || typed.find(name) == std::string::npos) continue;
-        const double f = CalcFormulaWeight(expanded);
         const double h = CalcFormulaWeight(ExpandShortNames(ReplaceAll(typed, name, "<>")));
         if (f == h) continue;
         const double share = f - h;

@@ -31,9 +31,7 @@ double SumElementValues(const TElementCounts& values) {
     // additions would cost more than finding those few slots.
     const TElementMask present = NonZeroSlots(values);
     double sum = 0;
-    for (int w = 0; w < 2; ++w)
-        for (std::uint64_t bits = present.Bits[w]; bits; bits &= bits - 1)
-            sum = sum + values[w * 64 + __builtin_ctzll(bits)];
+    present.ForEach([&](int e) { sum = sum + values[e]; });
     return sum;
 }
 

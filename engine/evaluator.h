@@ -23,6 +23,13 @@ bool CountValidFormula(std::string_view text, TElementCounts& counts, TElementCo
 struct TElementMask {
     std::uint64_t Bits[2] = {0, 0};
     bool Has(int e) const { return (Bits[e >> 6] >> (e & 63)) & 1; }
+    void Set(int e) { Bits[e >> 6] |= std::uint64_t(1) << (e & 63); }
+    // f(e) for each slot in the mask, in increasing order.
+    template <class F> void ForEach(F f) const {
+        for (int w = 0; w < 2; ++w)
+            for (std::uint64_t bits = Bits[w]; bits; bits &= bits - 1)
+                f(w * 64 + __builtin_ctzll(bits));
+    }
 };
 TElementMask NonZeroSlots(const TElementCounts& values);
 

@@ -22,6 +22,13 @@
 
 namespace chem::fast {
 
+namespace {
+
+// NULs after the text, so that look-aheads and the block of 64 characters holding the end need no
+// bound checks.
+constexpr int Padding = 64;
+
+// The text followed by Padding NULs, in a buffer kept between calls (single-threaded engine).
 const char* PaddedCopy(std::string_view text) {
     static std::vector<char> buffer;
     if (buffer.size() < text.size() + Padding) buffer.resize(text.size() + Padding + 256);
@@ -30,15 +37,15 @@ const char* PaddedCopy(std::string_view text) {
     return buffer.data();
 }
 
-// Any run of digits and points at i; false when it does not convert.
+// On padded text: the run of digits and points at i, false when it does not convert.
 bool ReadRun(const char* p, int& i, double& value) {
     const int start = i;
     while (CharClass[p[i]] == ClassNumber) ++i;
     return ConvertNumber(std::string_view(p + start, static_cast<size_t>(i - start)), value);
 }
 
-// Validates the designation at i ('{') as a number (optional, non-zero) and one known symbol, and
-// gives its element; close is the position of its '}'.
+// On padded text: whether the designation at i ('{') is an optional non-zero number and one known
+// symbol; gives its element and the position of its '}'.
 bool ValidIsotope(const char* p, int i, int& close, int& element) {
     int k = i + 1;
     if (CharClass[p[k]] == ClassNumber) {
@@ -54,8 +61,6 @@ bool ValidIsotope(const char* p, int i, int& close, int& element) {
     close = k;
     return element != 0;
 }
-
-namespace {
 
 // Runs of up to three number characters, nearly all counts and coefficients (1.5 included), by
 // one lookup. Within a run the low nibble of a byte is a digit's value or 14 for the point; the
@@ -214,9 +219,10 @@ template <class Sink> bool Run(std::string_view text, Sink& sink) {
                 // known, and no token starts before it.
                 int close = 0;
                 if (!ValidIsotope(p, s, close, isotopeElement)) return false;
-                int pos = s + 1;
-                if constexpr (Sink::NeedsValues)
+                if constexpr (Sink::NeedsValues) {
+                    int pos = s + 1;
                     isotopeMass = ReadIsotopeMass(text, pos, isotopeElement, Sink::IsotopeVariant);
+                }
                 skipThrough = close;
                 starts =
                     close - base < 64 ? starts & ~((std::uint64_t(2) << (close - base)) - 1) : 0;
@@ -279,8 +285,8 @@ public:
 private:
     // Kept apart rather than as pairs: paired, the compiler packs total and component into one
     // vector register and spends shuffles on every unit.
-    double savedTotal_[3 * 127];
-    double savedComponent_[3 * 127];
+    double savedTotal_[3 * MaxDepthPerKind];
+    double savedComponent_[3 * MaxDepthPerKind];
     int depth_ = 0;
     double total_ = 0, component_ = 0;
 };
@@ -294,10 +300,7 @@ public:
     const TSparseCounts& All() const { return CountLevelAt(0).All; }
     void StartComponent() { level_->Component.Clear(); }
     void AddElement(int e, double mass, double multiplier) {
-        TSparseCounts& component = level_->Component;
-        component.Touch(e);
-        component.Mass[e] = component.Mass[e] + multiplier * mass;
-        component.Count[e] = component.Count[e] + 1 * multiplier;
+        level_->Component.AddUnit(e, mass, multiplier);
     }
     void BeginLevel() {
         level_ = &CountLevelAt(++depth_); // may move the store: the pointer is taken afresh

@@ -128,12 +128,8 @@ void Count(std::string_view t, int begin, int end, size_t depth) {
                     mass = ActiveAtomWeights[element];
                 }
                 const double multiplier = ReadNumberAt(t, i, end);
-                if (element != 0) { // slot 0 belongs to no element and is never summed
-                    TSparseCounts& component = CountLevelAt(depth).Component;
-                    component.Touch(element);
-                    component.Mass[element] = component.Mass[element] + multiplier * mass;
-                    component.Count[element] = component.Count[element] + 1 * multiplier;
-                }
+                // Slot 0 belongs to no element and is never summed.
+                if (element != 0) CountLevelAt(depth).Component.AddUnit(element, mass, multiplier);
             }
             if (i >= end || SeparatorAt(t, i, end)) {
                 TCountLevel& level = CountLevelAt(depth);

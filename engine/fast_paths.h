@@ -11,20 +11,6 @@
 
 namespace chem::fast {
 
-// NULs after the text, so that look-aheads and the block of 64 characters holding the end need no
-// bound checks.
-constexpr int Padding = 64;
-
-// The text followed by Padding NULs, in a buffer kept between calls (single-threaded engine).
-const char* PaddedCopy(std::string_view text);
-
-// On padded text: the run of digits and points at i, false when it does not convert.
-bool ReadRun(const char* p, int& i, double& value);
-
-// On padded text: whether the designation at i ('{') is an optional non-zero number and one known
-// symbol; gives its element and the position of its '}'.
-bool ValidIsotope(const char* p, int i, int& close, int& element);
-
 // True only when CheckFormula gives 0.
 bool PassesCheck(std::string_view text);
 

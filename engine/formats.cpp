@@ -40,33 +40,29 @@ std::string NonFinite(double x) {
 
 // Significant digits of |x| (x finite, not zero) rounded to GeneralDigits, and the decimal
 // exponent of the first one: |x| = d1.d2d3... x 10^exponent.
+// The digits (without the point) and the decimal exponent of a number in scientific notation.
+void SplitScientific(const char* begin, const char* end, std::string& digits, int& exponent) {
+    const std::string_view s(begin, static_cast<size_t>(end - begin));
+    const size_t e = s.find('e');
+    digits.clear();
+    for (size_t i = 0; i < e; ++i)
+        if (s[i] != '.') digits += s[i];
+    std::from_chars(s.data() + e + (s[e + 1] == '+' ? 2 : 1), s.data() + s.size(), exponent);
+}
+
 void SignificantDigits(double a, std::string& digits, int& exponent) {
     char buf[64];
-    {
-        // The shortest text that reads back as a is, when it has at most 15 digits, also a
-        // rounded to 15 digits: a lies within half a unit of its last bit from it, far less than
-        // half a unit of the 15th digit. Most results take this way.
-        auto r = std::to_chars(buf, buf + sizeof buf, a, std::chars_format::scientific);
-        std::string_view s(buf, static_cast<size_t>(r.ptr - buf));
-        const size_t e = s.find('e');
-        digits.clear();
-        for (size_t i = 0; i < e; ++i)
-            if (s[i] != '.') digits += s[i];
-        if (digits.size() <= static_cast<size_t>(GeneralDigits)) {
-            std::from_chars(s.data() + e + (s[e + 1] == '+' ? 2 : 1), s.data() + s.size(),
-                            exponent);
-            return;
-        }
-    }
+    // The shortest text that reads back as a is, when it has at most 15 digits, also a rounded
+    // to 15 digits: a lies within half a unit of its last bit from it, far less than half a unit
+    // of the 15th digit. Most results take this way.
+    auto r = std::to_chars(buf, buf + sizeof buf, a, std::chars_format::scientific);
+    SplitScientific(buf, r.ptr, digits, exponent);
+    if (digits.size() <= static_cast<size_t>(GeneralDigits)) return;
+
     // 18 significant digits: 15 kept, three to decide the rounding.
-    auto r =
-        std::to_chars(buf, buf + sizeof buf, a, std::chars_format::scientific, GeneralDigits + 2);
-    std::string_view s(buf, static_cast<size_t>(r.ptr - buf));
-    const size_t e = s.find('e');
+    r = std::to_chars(buf, buf + sizeof buf, a, std::chars_format::scientific, GeneralDigits + 2);
     std::string all;
-    for (size_t i = 0; i < e; ++i)
-        if (s[i] != '.') all += s[i];
-    std::from_chars(s.data() + e + (s[e + 1] == '+' ? 2 : 1), s.data() + s.size(), exponent);
+    SplitScientific(buf, r.ptr, all, exponent);
     digits = all.substr(0, GeneralDigits);
     const bool up = RoundsUp(std::string_view(all).substr(GeneralDigits, 3), [a] {
         char exact[1200];

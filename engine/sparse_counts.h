@@ -15,17 +15,19 @@ namespace chem {
 struct TSparseCounts {
     double Count[SlotCount] = {};
     double Mass[SlotCount] = {};
-    std::uint64_t Touched[2] = {0, 0};
+    TElementMask Touched;
 
     void Clear() {
         ForEach([this](int e) { Count[e] = Mass[e] = 0; });
-        Touched[0] = Touched[1] = 0;
+        Touched = {};
     }
-    void Touch(int e) { Touched[e >> 6] |= std::uint64_t(1) << (e & 63); }
-    template <class F> void ForEach(F f) const {
-        for (int w = 0; w < 2; ++w)
-            for (std::uint64_t bits = Touched[w]; bits; bits &= bits - 1)
-                f(w * 64 + __builtin_ctzll(bits));
+    void Touch(int e) { Touched.Set(e); }
+    template <class F> void ForEach(F f) const { Touched.ForEach(f); }
+    // One unit of element e: multiplier atoms of the given mass.
+    void AddUnit(int e, double mass, double multiplier) {
+        Touch(e);
+        Mass[e] = Mass[e] + multiplier * mass;
+        Count[e] = Count[e] + 1 * multiplier;
     }
     // this += other x factor, slot by slot
     void AddScaled(const TSparseCounts& other, double factor) {
@@ -43,7 +45,7 @@ struct TSparseCounts {
             target.Mass[e] = target.Mass[e] + Mass[e] * factor;
             Count[e] = Mass[e] = 0;
         });
-        Touched[0] = Touched[1] = 0;
+        Touched = {};
     }
     void CopyTo(TElementCounts& counts, TElementCounts& masses) const {
         ForEach([&](int e) {
