@@ -1,5 +1,6 @@
 #include "calc_output.h"
 
+#include "TextEncoding.h"
 #include "chemlib.h"
 
 #include <charconv>
@@ -9,29 +10,13 @@ using namespace chem;
 
 namespace {
 
-// Length of the valid UTF-8 sequence at s[i], or 0.
-size_t Utf8Length(const std::string& s, size_t i) {
-    const auto b = [&](size_t k) { return static_cast<unsigned char>(s[k]); };
-    const unsigned char c = b(i);
-    size_t n = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 0;
-    if (n == 0 || i + n > s.size()) return 0;
-    for (size_t k = 1; k < n; ++k)
-        if ((b(i + k) & 0xC0) != 0x80) return 0;
-    if (n == 2 && c < 0xC2) return 0;                      // overlong
-    if (n == 3 && c == 0xE0 && b(i + 1) < 0xA0) return 0;  // overlong
-    if (n == 3 && c == 0xED && b(i + 1) >= 0xA0) return 0; // surrogate
-    if (n == 4 && (c > 0xF4 || (c == 0xF0 && b(i + 1) < 0x90) || (c == 0xF4 && b(i + 1) >= 0x90)))
-        return 0;
-    return n;
-}
-
 void AppendKey(std::string& out, const char* key) {
     out += '"';
     out += key;
     out += "\":";
 }
 
-void AppendStringField(std::string& out, const char* key, const std::string& value) {
+void AppendStringField(std::string& out, const char* key, std::string_view value) {
     AppendKey(out, key);
     AppendJsonString(out, value);
 }
@@ -43,13 +28,13 @@ void AppendNumberField(std::string& out, const char* key, double value) {
 
 } // namespace
 
-void AppendJsonString(std::string& out, const std::string& text) {
+void AppendJsonString(std::string& out, std::string_view text) {
     static const char Hex[] = "0123456789abcdef";
     out += '"';
     for (size_t i = 0; i < text.size();) {
         const unsigned char c = static_cast<unsigned char>(text[i]);
         if (c >= 0x80) {
-            const size_t n = Utf8Length(text, i);
+            const size_t n = ini::Utf8SequenceLength(text, i);
             if (n == 0) {
                 out += "\\ufffd";
                 ++i;
@@ -131,13 +116,13 @@ int WriteFormulaLine(std::string_view input, const TCalcContext& context, bool j
     }
 
     out += '{';
-    AppendStringField(out, "input", std::string(input));
+    AppendStringField(out, "input", input);
     out += ',';
-    AppendStringField(out, "expanded", std::string(expanded));
+    AppendStringField(out, "expanded", expanded);
     out += ",\"code\":";
     out += std::to_string(code);
     out += ',';
-    AppendStringField(out, "message", std::string(FormulaErrorMessages[code]));
+    AppendStringField(out, "message", FormulaErrorMessages[code]);
     if (code == 0) {
         out += ',';
         AppendNumberField(out, "weight", weight);

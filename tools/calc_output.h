@@ -20,5 +20,5 @@ int WriteFormulaLine(std::string_view input, const TCalcContext& context, bool j
 
 // JSON pieces: strings always valid UTF-8 (bad bytes become U+FFFD), numbers with 17
 // significant digits, null when not finite.
-void AppendJsonString(std::string& out, const std::string& text);
+void AppendJsonString(std::string& out, std::string_view text);
 void AppendJsonNumber(std::string& out, double x);

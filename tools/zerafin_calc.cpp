@@ -5,6 +5,7 @@
 #include "Settings.h"
 #include "chemlib.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -89,7 +90,6 @@ template <class OnLine> bool ForEachInputLine(OnLine onLine) {
         pending.erase(0, begin);
     }
     if (std::ferror(stdin)) return false;
-    if (!markChecked && pending == ByteOrderMark) pending.clear();
     if (!pending.empty()) onLine(pending);
     return true;
 }
