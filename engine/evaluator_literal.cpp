@@ -15,17 +15,11 @@ inline bool SeparatorAt(std::string_view t, int i, int end) {
     return i < end && IsSeparator(t[i]);
 }
 
-// ReadNumber on the range: 1 when no number starts at i, else its value (0 and the flag raised
-// when it does not convert), with i moved past the run.
+// ReadNumber and ReadElementSymbol on the range, with i moved past what they read.
 double ReadNumberAt(std::string_view t, int& i, int end) {
-    if (i >= end || !IsNumberChar(t[i])) return 1;
-    const int start = i;
-    while (i < end && IsNumberChar(t[i])) ++i;
-    double value = 0;
-    if (!ConvertNumber(t.substr(start, i - start), value)) {
-        FormulaErrorFlag = true;
-        return 0;
-    }
+    int pos = i + 1;
+    const double value = ReadNumber(t.substr(0, end), pos);
+    i = pos - 1;
     return value;
 }
 
