@@ -142,11 +142,7 @@ void TMainForm::CreateControls() {
     lstCorrect->setUniformItemSizes(true);
     lstCorrect->setSelectionMode(QAbstractItemView::SingleSelection);
     lstCorrect->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    candidateDelegate_ = new TFormulaItemDelegate(lstCorrect);
-    candidateDelegate_->SetEstimateCallback([this](int estimate) {
-        if (estimate > WidestCandidate) WidestCandidate = estimate;
-    });
-    lstCorrect->setItemDelegate(candidateDelegate_);
+    lstCorrect->setItemDelegate(new TFormulaItemDelegate(lstCorrect));
     lstCorrect->hide();
     connect(lstCorrect, &QListWidget::itemClicked, this,
             [this](QListWidgetItem* item) { TakeCandidate(lstCorrect->row(item)); });

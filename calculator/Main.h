@@ -16,7 +16,6 @@ class QMenu;
 class QPushButton;
 class QTextEdit;
 class TCompositionGrid;
-class TFormulaItemDelegate;
 
 class TMainForm : public QMainWindow {
     Q_OBJECT
@@ -105,6 +104,11 @@ private:
     void HideCandidates();
     bool InputKeyPress(class QKeyEvent* key);
     bool InputWheel(class QWheelEvent* wheel);
+    // The list's current item when it is also selected, else null.
+    QListWidgetItem* SelectedCandidate() const;
+    // Puts the candidate into the input box (Shift slips mapped back to digits) and closes the
+    // list, without searching candidates for the new text.
+    void AcceptCandidate(const QListWidgetItem& item);
     void TakeCandidate(int row);
     void MoveCandidateSelection(int key, Qt::KeyboardModifiers modifiers);
     void SelectAllInput();
@@ -116,6 +120,6 @@ private:
     TExternalPrograms programs_;
     QTextCharFormat inputTemplate_;
     QTextCharFormat simpleTemplate_;
-    TFormulaItemDelegate* candidateDelegate_ = nullptr;
+    bool acceptingCandidate_ = false; // AcceptCandidate is setting the input text
     bool saved_ = false;
 };

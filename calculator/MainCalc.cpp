@@ -25,15 +25,15 @@ void TMainForm::RenderInto(QTextEdit* box, const QString& text) {
 
 void TMainForm::btnCalcClick() {
     // A candidate chosen in the list is what gets calculated, not what was typed.
-    if (lstCorrect->isVisible() && lstCorrect->count() > 0 && lstCorrect->currentItem() &&
-        lstCorrect->currentItem()->isSelected()) {
-        SetInputText(QString::fromStdString(
-            chem::MapShiftedDigits(lstCorrect->currentItem()->text().toStdString())));
-        HideCandidates();
-    }
+    const QListWidgetItem* candidate = lstCorrect->isVisible() ? SelectedCandidate() : nullptr;
+    if (candidate) AcceptCandidate(*candidate);
     const std::string raw = InputText().toStdString();
     const std::string expanded = chem::ExpandShortNames(raw);
-    const int code = chem::HasAngleBrackets(raw) ? 1 : chem::CheckFormula(expanded);
+    const bool typedAngles = chem::HasAngleBrackets(raw);
+    chem::TElementCounts counts{}, masses{};
+    // A valid formula is read once: checked and counted together.
+    const bool counted = !typedAngles && chem::CountValidFormula(expanded, counts, masses);
+    const int code = counted ? 0 : typedAngles ? 1 : chem::CheckFormula(expanded);
     if (code != 0) {
         if (Settings.OpError) {
             QMessageBox box(
@@ -46,8 +46,7 @@ void TMainForm::btnCalcClick() {
         SelectAllInput();
         return;
     }
-    chem::TElementCounts counts, masses;
-    chem::CountElements(expanded, counts, masses);
+    if (!counted) chem::CountElements(expanded, counts, masses);
     const double weight = chem::SumElementValues(masses);
     if (weight == 0) { // the empty input, or a formula that weighs nothing
         SelectAllInput();
@@ -61,7 +60,7 @@ void TMainForm::btnCalcClick() {
                QString::fromStdString(chem::BuildCondensedFormula(counts, Settings.Precise)));
     reMole->clear();
     QTextCursor(reMole->document()).insertFragment(QTextDocumentFragment(reInput->document()));
-    FillCompositionGrid(*strgResult, counts, masses, expanded, reMole->toPlainText().toStdString());
+    FillCompositionGrid(*strgResult, counts, masses, expanded, raw);
     SelectAllInput();
 }
 

@@ -1,6 +1,7 @@
 // The input row: rendering while typing, the live result and the letter-case candidates.
 #include "Main.h"
 
+#include "FormulaItemDelegate.h"
 #include "FormulaPainter.h"
 #include "FormulaRichText.h"
 #include "Settings.h"
@@ -12,6 +13,7 @@
 #include <QListWidget>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QTextEdit>
@@ -19,15 +21,10 @@
 
 namespace {
 
-constexpr int CandidateHeight = 27;
 // A keystroke must never wait for an exhaustive search: at most this many candidates, and a
 // bound on the passes for texts whose readings all fail late.
 constexpr size_t MaxCandidates = 1000;
 constexpr long MaxSearchPasses = 200000;
-
-std::string Utf8(const QString& text) {
-    return text.toStdString();
-}
 
 } // namespace
 
@@ -69,16 +66,18 @@ void TMainForm::RenderInput() {
 
 void TMainForm::reInputChange() {
     RenderInput();
-    const std::string raw = Utf8(InputText());
+    const QString text = InputText();
+    const std::string raw = text.toStdString();
     const std::string expanded = chem::ExpandShortNames(raw);
     // One check serves the live result and the candidate list.
     const bool typedAngles = chem::HasAngleBrackets(raw);
     const int code = chem::CheckFormula(expanded);
     UpdateLiveResult(expanded, typedAngles, code);
 
-    if (lstCorrect->count() > 0 && InputText().toUpper() != lstCorrect->item(0)->text().toUpper())
+    if (lstCorrect->count() > 0 && text.toUpper() != lstCorrect->item(0)->text().toUpper())
         CandidateTaken = false;
-    if (CandidateTaken && lstCorrect->isVisible()) return;
+    // A candidate being accepted closes the list: nothing to search for.
+    if (acceptingCandidate_ || (CandidateTaken && lstCorrect->isVisible())) return;
     OfferCandidates(expanded, typedAngles, code);
 }
 
@@ -120,12 +119,10 @@ void TMainForm::OfferCandidates(const std::string& expanded, bool typedAngles, i
 
     lstCorrect->clear();
     WidestCandidate = 0;
-    // Every candidate's estimated width, so the scroll extent covers the widest at once.
+    // The widest estimate decides whether the list needs room for its horizontal scroll bar.
     for (const QString& candidate : candidates)
         WidestCandidate = std::max(WidestCandidate, EstimateFormulaRuns(candidate));
     lstCorrect->addItems(candidates);
-    for (int i = 0; i < lstCorrect->count(); ++i)
-        lstCorrect->item(i)->setSizeHint(QSize(WidestCandidate + 2, CandidateHeight));
     const int selected = best.empty() ? -1
                                       : static_cast<int>(candidates.indexOf(QString::fromStdString(
                                             chem::CollapseShortNames(best))));
@@ -139,16 +136,30 @@ void TMainForm::SizeCandidateList() {
     const QPoint topLeft = reInput->mapTo(centralWidget(), QPoint(0, reInput->height()));
     const int width = reInput->width();
     const int extent = WidestCandidate + 2;
-    int height = lstCorrect->count() * CandidateHeight + 2 * lstCorrect->frameWidth();
+    const int itemHeight = TFormulaItemDelegate::ItemHeight;
+    int height = lstCorrect->count() * itemHeight + 2 * lstCorrect->frameWidth();
     if (extent > width) height += lstCorrect->horizontalScrollBar()->sizeHint().height();
     const int listTopInWindow = reInput->mapTo(this, QPoint(0, reInput->height())).y();
     height = std::min(height, this->height() - listTopInWindow - 64 + menuBar()->height());
-    lstCorrect->setGeometry(topLeft.x(), topLeft.y(), width, std::max(height, CandidateHeight + 2));
+    lstCorrect->setGeometry(topLeft.x(), topLeft.y(), width, std::max(height, itemHeight + 2));
     lstCorrect->raise();
 }
 
 void TMainForm::HideCandidates() {
     lstCorrect->hide();
+}
+
+QListWidgetItem* TMainForm::SelectedCandidate() const {
+    QListWidgetItem* item = lstCorrect->currentItem();
+    return item && item->isSelected() ? item : nullptr;
+}
+
+void TMainForm::AcceptCandidate(const QListWidgetItem& item) {
+    // Taken as typed with Shift slips mapped back to digits, then the list closes.
+    const QString text = QString::fromStdString(chem::MapShiftedDigits(item.text().toStdString()));
+    const QScopedValueRollback<bool> accepting(acceptingCandidate_, true);
+    SetInputText(text);
+    HideCandidates();
 }
 
 void TMainForm::TakeCandidate(int row) {
@@ -163,9 +174,7 @@ void TMainForm::TakeCandidate(int row) {
 void TMainForm::MoveCandidateSelection(int key, Qt::KeyboardModifiers modifiers) {
     const int count = lstCorrect->count();
     const int last = count - 1;
-    const int current = lstCorrect->currentItem() && lstCorrect->currentItem()->isSelected()
-                            ? lstCorrect->currentRow()
-                            : -1;
+    const int current = SelectedCandidate() ? lstCorrect->currentRow() : -1;
     int row = current;
     const bool onlyCtrl = modifiers == Qt::ControlModifier;
     switch (key) {
@@ -214,12 +223,9 @@ bool TMainForm::InputKeyPress(QKeyEvent* key) {
         return true;
     case Qt::Key_Space: {
         if (!lstCorrect->isVisible()) return false;
-        QListWidgetItem* item = lstCorrect->currentItem();
-        if (item && item->isSelected()) {
-            // Taken as typed with Shift slips mapped back to digits, then the list closes.
-            SetInputText(QString::fromStdString(chem::MapShiftedDigits(Utf8(item->text()))));
+        if (const QListWidgetItem* candidate = SelectedCandidate()) {
+            AcceptCandidate(*candidate);
             SelectAllInput();
-            HideCandidates();
         }
         return true; // with nothing selected the space is ignored
     }

@@ -1,7 +1,6 @@
 // Zerafin's entry: one running copy per user, the main window, the message loop.
 #include "AppPaths.h"
 #include "Main.h"
-#include "Settings.h"
 #include "Shell.h"
 #include "SingleInstance.h"
 #include "TerminationSignals.h"
@@ -21,7 +20,7 @@ int main(int argc, char** argv) {
     }
     QApplication app(argc, argv);
     QApplication::setApplicationName("Zerafin");
-    QApplication::setApplicationDisplayName("Zerafin 6.5.0");
+    QApplication::setApplicationDisplayName(TMainForm::Caption);
     QApplication::setApplicationVersion("6.5.0");
     QApplication::setQuitOnLastWindowClosed(false);
 
@@ -34,10 +33,7 @@ int main(int argc, char** argv) {
         break;
     }
 
-    const QString settingsPath = SettingsFilePath();
-    ReadIsSimpleForm(settingsPath.toStdString()); // the compact bar is not part of this version
-
-    TMainForm mainForm(settingsPath);
+    TMainForm mainForm(SettingsFilePath());
     MainForm = &mainForm;
     QObject::connect(&instance, &TSingleInstance::ShowRequested, &mainForm, &TMainForm::ResetForm);
     TTerminationSignals termination;

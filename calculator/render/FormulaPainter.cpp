@@ -15,17 +15,7 @@ bool IsSmall(TRunRole role) {
 }
 
 QColor RunColour(TRunRole role, const QPalette& palette) {
-    switch (role) {
-    case TRunRole::Count:
-        return QColor(0, 0, 255);
-    case TRunRole::IsotopeMass:
-        return QColor(255, 0, 0);
-    case TRunRole::Coefficient:
-        return QColor(0, 128, 0);
-    case TRunRole::Plain:
-        break;
-    }
-    return palette.color(QPalette::Text);
+    return role == TRunRole::Plain ? palette.color(QPalette::Text) : RoleColour(role);
 }
 
 // The top of the run's character cell. The bottom is taken as the first row below the
@@ -64,17 +54,14 @@ int DrawFormulaRuns(QPainter& painter, const QRect& rect, const QString& text, b
     painter.setClipRect(rect, Qt::IntersectClip);
     painter.setBackgroundMode(Qt::TransparentMode);
     int x = rect.left() + 1;
-    int estimate = 0;
     for (const TFormulaRun& run : SplitFormulaRuns(text)) {
-        const bool small = IsSmall(run.Role);
         const QString part = text.mid(run.Start, run.Length);
-        painter.setFont(small ? smallFont : normalFont);
+        painter.setFont(IsSmall(run.Role) ? smallFont : normalFont);
         painter.setPen(highlighted ? highlightText : RunColour(run.Role, palette));
         const QFontMetrics metrics = painter.fontMetrics();
         painter.drawText(x, RunTop(run.Role, rect) + metrics.ascent(), part);
         x += metrics.horizontalAdvance(part);
-        estimate += run.Length * (small ? SmallCharWidth : NormalCharWidth);
     }
     painter.restore();
-    return estimate;
+    return EstimateFormulaRuns(text);
 }

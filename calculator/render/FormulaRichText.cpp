@@ -35,19 +35,17 @@ QTextCharFormat RoleFormat(TRunRole role) {
     switch (role) {
     case TRunRole::Count:
         format.setVerticalAlignment(QTextCharFormat::AlignSubScript);
-        format.setForeground(QColor(0, 0, 255));
         break;
     case TRunRole::IsotopeMass:
         format.setVerticalAlignment(QTextCharFormat::AlignSuperScript);
-        format.setForeground(QColor(255, 0, 0));
         break;
     case TRunRole::Coefficient:
         format.setVerticalAlignment(QTextCharFormat::AlignNormal);
-        format.setForeground(QColor(0, 128, 0));
         break;
     case TRunRole::Plain: // keeps the template
-        break;
+        return format;
     }
+    format.setForeground(RoleColour(role));
     return format;
 }
 

@@ -1,10 +1,16 @@
 // The role of every number in a formula: count, isotope mass number or coefficient.
 #pragma once
 
+#include <QColor>
 #include <QString>
 #include <QVector>
 
 enum class TRunRole { Plain, Count, IsotopeMass, Coefficient };
+
+// The colour of a number by its role, wherever formulas are shown: counts blue, isotope mass
+// numbers red, coefficients green. Plain runs have none of their own (an invalid colour): they
+// keep the text colour of where they are shown.
+QColor RoleColour(TRunRole role);
 
 struct TFormulaRun {
     int Start;
