@@ -115,7 +115,7 @@ void TMainForm::CreateControls() {
     lblSimple = new QLabel("最简式", gpbResult);
     reSimple = MakeFormulaBox(gpbResult, true);
     reSimple->setObjectName("reSimple");
-    Label1 = new QLabel("式量", gpbResult);
+    lblWeight = new QLabel("式量", gpbResult);
     edResult = MakeResultBox(gpbResult);
     edResult->setObjectName("edResult");
     edResult->setFixedHeight(reMole->height());
@@ -125,7 +125,7 @@ void TMainForm::CreateControls() {
     panel->addWidget(reMole, 0, 1, 1, 3);
     panel->addWidget(lblSimple, 1, 0);
     panel->addWidget(reSimple, 1, 1);
-    panel->addWidget(Label1, 1, 2);
+    panel->addWidget(lblWeight, 1, 2);
     panel->addWidget(edResult, 1, 3);
     panel->addWidget(strgResult, 2, 0, 1, 4);
     panel->setColumnStretch(1, 3);
@@ -174,47 +174,47 @@ void TMainForm::CreateMenus() {
         action->setShortcut(shortcut);
         return action;
     };
-    QMenu* N1 = menuBar()->addMenu("文件(&F)");
-    N1->setObjectName("N1");
-    i1 = add(N1, "i1", "切换到简易模式(&i)", Qt::Key_F9);
-    N1->addSeparator();
-    N14 = add(N1, "N14", "历史记录...", Qt::Key_F4);
-    N1->addSeparator();
-    OnTop = add(N1, "OnTop", "总在前面(&A)");
-    OnTop->setCheckable(true);
-    X1 = add(N1, "X1", "退出(&X)");
+    QMenu* fileMenu = menuBar()->addMenu("文件(&F)");
+    fileMenu->setObjectName("fileMenu");
+    compactModeAction = add(fileMenu, "compactModeAction", "切换到简易模式(&i)", Qt::Key_F9);
+    fileMenu->addSeparator();
+    historyAction = add(fileMenu, "historyAction", "历史记录...", Qt::Key_F4);
+    fileMenu->addSeparator();
+    onTopAction = add(fileMenu, "onTopAction", "总在前面(&A)");
+    onTopAction->setCheckable(true);
+    exitAction = add(fileMenu, "exitAction", "退出(&X)");
 
-    QMenu* E1 = menuBar()->addMenu("编辑(&E)");
-    E1->setObjectName("E1");
-    N20 = add(E1, "N20", "复制全部到剪贴板（纯文本）");
-    RTF3 = add(E1, "RTF3", "复制全部到剪贴板（RTF格式）");
-    N21 = add(E1, "N21", "展开缩写内容(&E)");
+    QMenu* editMenu = menuBar()->addMenu("编辑(&E)");
+    editMenu->setObjectName("editMenu");
+    copyPlainTextAction = add(editMenu, "copyPlainTextAction", "复制全部到剪贴板（纯文本）");
+    copyRichTextAction = add(editMenu, "copyRichTextAction", "复制全部到剪贴板（RTF格式）");
+    expandShortNamesAction = add(editMenu, "expandShortNamesAction", "展开缩写内容(&E)");
 
-    QMenu* T1 = menuBar()->addMenu("工具(&T)");
-    T1->setObjectName("T1");
-    N23 = add(T1, "N23", "批量计算...", Qt::Key_F3);
-    N25 = add(T1, "N25", "不饱和度计算...", Qt::Key_F11);
-    T1->addSeparator();
-    C1 = add(T1, "C1", "数学计算器(&C)");
-    T1->addSeparator();
-    O1 = add(T1, "O1", "选项(&O)...", Qt::Key_F10);
+    QMenu* toolsMenu = menuBar()->addMenu("工具(&T)");
+    toolsMenu->setObjectName("toolsMenu");
+    batchAction = add(toolsMenu, "batchAction", "批量计算...", Qt::Key_F3);
+    unsaturationAction = add(toolsMenu, "unsaturationAction", "不饱和度计算...", Qt::Key_F11);
+    toolsMenu->addSeparator();
+    calculatorAction = add(toolsMenu, "calculatorAction", "数学计算器(&C)");
+    toolsMenu->addSeparator();
+    optionsAction = add(toolsMenu, "optionsAction", "选项(&O)...", Qt::Key_F10);
 
-    QMenu* H1 = menuBar()->addMenu("帮助(&H)");
-    H1->setObjectName("H1");
-    N12 = add(H1, "N12", "帮助", Qt::Key_F1);
-    H1->addSeparator();
-    N13 = add(H1, "N13", "关于(&A)...");
+    QMenu* helpMenu = menuBar()->addMenu("帮助(&H)");
+    helpMenu->setObjectName("helpMenu");
+    helpAction = add(helpMenu, "helpAction", "帮助", Qt::Key_F1);
+    helpMenu->addSeparator();
+    aboutAction = add(helpMenu, "aboutAction", "关于(&A)...");
 
     // Their windows come with later versions; until then the commands stay visible but off.
-    for (QAction* later : {i1, N14, N23, N25, O1, N13}) later->setEnabled(false);
+    for (QAction* later : {compactModeAction, historyAction, batchAction, unsaturationAction, optionsAction, aboutAction}) later->setEnabled(false);
 
-    connect(X1, &QAction::triggered, this, &TMainForm::X1Click);
-    connect(OnTop, &QAction::triggered, this, &TMainForm::ToggleOnTop);
-    connect(N20, &QAction::triggered, this, &TMainForm::N20Click);
-    connect(RTF3, &QAction::triggered, this, &TMainForm::RTF3Click);
-    connect(N21, &QAction::triggered, this, &TMainForm::N21Click);
-    connect(C1, &QAction::triggered, this, &TMainForm::C1Click);
-    connect(N12, &QAction::triggered, this, &TMainForm::N12Click);
+    connect(exitAction, &QAction::triggered, this, &TMainForm::ExitClick);
+    connect(onTopAction, &QAction::triggered, this, &TMainForm::ToggleOnTop);
+    connect(copyPlainTextAction, &QAction::triggered, this, &TMainForm::CopyPlainTextClick);
+    connect(copyRichTextAction, &QAction::triggered, this, &TMainForm::CopyRichTextClick);
+    connect(expandShortNamesAction, &QAction::triggered, this, &TMainForm::ExpandShortNamesClick);
+    connect(calculatorAction, &QAction::triggered, this, &TMainForm::CalculatorClick);
+    connect(helpAction, &QAction::triggered, this, &TMainForm::HelpClick);
 }
 
 void TMainForm::ApplyLoadedSettings() {
@@ -233,7 +233,7 @@ void TMainForm::ApplyLoadedSettings() {
 }
 
 void TMainForm::ApplyOnTop() {
-    OnTop->setChecked(Settings.OpOnTop);
+    onTopAction->setChecked(Settings.OpOnTop);
     const bool visible = isVisible();
     setWindowFlag(Qt::WindowStaysOnTopHint, Settings.OpOnTop);
     if (visible) show(); // changing the flags hides the window
@@ -265,7 +265,7 @@ bool TMainForm::SaveAll(bool quiet) {
     return ok;
 }
 
-void TMainForm::X1Click() {
+void TMainForm::ExitClick() {
     Terminate();
 }
 
@@ -309,13 +309,13 @@ void TMainForm::ResetForm() {
     activateWindow();
 }
 
-void TMainForm::C1Click() {
+void TMainForm::CalculatorClick() {
     if (!StartDesktopCalculator(programs_).isEmpty()) return;
     QMessageBox::information(
         this, "提示", "没有找到计算器程序。请安装以下任意一个：\n" + DesktopCalculators.join("、"));
 }
 
-void TMainForm::N12Click() {
+void TMainForm::HelpClick() {
     const QString help = HelpFilePath();
     if (!QFile::exists(help)) {
         QMessageBox::warning(this, "提示", "找不到帮助文件：\n" + help);

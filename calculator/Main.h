@@ -41,23 +41,23 @@ public:
     QTextEdit* reMole;
     QLabel* lblSimple;
     QTextEdit* reSimple;
-    QLabel* Label1;
+    QLabel* lblWeight;
     QLineEdit* edResult;
     TCompositionGrid* strgResult;
     // Menu commands.
-    QAction* i1;
-    QAction* N14;
-    QAction* X1;
-    QAction* N20;
-    QAction* RTF3;
-    QAction* N21;
-    QAction* N23;
-    QAction* N25;
-    QAction* C1;
-    QAction* O1;
-    QAction* N12;
-    QAction* N13;
-    QAction* OnTop; // "总在前面(&A)", always equal to Settings.OpOnTop
+    QAction* compactModeAction;
+    QAction* historyAction;
+    QAction* exitAction;
+    QAction* copyPlainTextAction;
+    QAction* copyRichTextAction;
+    QAction* expandShortNamesAction;
+    QAction* batchAction;
+    QAction* unsaturationAction;
+    QAction* calculatorAction;
+    QAction* optionsAction;
+    QAction* helpAction;
+    QAction* aboutAction;
+    QAction* onTopAction; // "总在前面(&A)", always equal to Settings.OpOnTop
 
     // The input row's state: the text was last set from the candidate list; the widest
     // candidate estimate since the list was rebuilt.
@@ -75,12 +75,12 @@ public:
 public slots:
     void reInputChange();
     void btnCalcClick();
-    void N20Click();
-    void RTF3Click();
-    void N21Click();
-    void C1Click();
-    void N12Click();
-    void X1Click();
+    void CopyPlainTextClick();
+    void CopyRichTextClick();
+    void ExpandShortNamesClick();
+    void CalculatorClick();
+    void HelpClick();
+    void ExitClick();
     void ToggleOnTop();
     // A second start asks for the window: close dialogs, bring the window back and forward.
     void ResetForm();

@@ -64,17 +64,17 @@ void TMainForm::btnCalcClick() {
     SelectAllInput();
 }
 
-void TMainForm::N20Click() {
+void TMainForm::CopyPlainTextClick() {
     QApplication::clipboard()->setText(InputText());
     SelectAllInput();
 }
 
-void TMainForm::RTF3Click() {
+void TMainForm::CopyRichTextClick() {
     SelectAllInput();
     QApplication::clipboard()->setMimeData(BuildRichTextMime(*reInput->document()));
 }
 
-void TMainForm::N21Click() {
+void TMainForm::ExpandShortNamesClick() {
     SetInputText(
         QString::fromStdString(chem::ExpandShortNamesInBrackets(InputText().toStdString())));
     SelectAllInput();

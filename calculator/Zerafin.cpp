@@ -37,7 +37,7 @@ int main(int argc, char** argv) {
     MainForm = &mainForm;
     QObject::connect(&instance, &TSingleInstance::ShowRequested, &mainForm, &TMainForm::ResetForm);
     TTerminationSignals termination;
-    QObject::connect(&termination, &TTerminationSignals::Terminate, &mainForm, &TMainForm::X1Click);
+    QObject::connect(&termination, &TTerminationSignals::Terminate, &mainForm, &TMainForm::ExitClick);
     mainForm.show();
     const int result = app.exec();
     MainForm = nullptr;

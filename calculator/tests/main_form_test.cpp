@@ -302,13 +302,13 @@ private slots:
         chem::ShortNameList = {"Ph"};
         chem::ShortValueList = {"<C6H5>"};
         Type("PhOH");
-        form_->N21Click();
+        form_->ExpandShortNamesClick();
         QCOMPARE(form_->InputText(), QString("[C6H5]OH"));
 
-        form_->N20Click();
+        form_->CopyPlainTextClick();
         QCOMPARE(QApplication::clipboard()->text(), QString("[C6H5]OH"));
 
-        form_->RTF3Click();
+        form_->CopyRichTextClick();
         const QMimeData* mime = QApplication::clipboard()->mimeData();
         QVERIFY(mime->hasFormat("text/rtf"));
         QVERIFY(mime->hasFormat("application/rtf"));
@@ -330,7 +330,7 @@ private slots:
     void calculatorCommand() {
         MessageWatcher watcher;
         watcher.Arm();
-        form_->C1Click();
+        form_->CalculatorClick();
         QCOMPARE(watcher.shown, 1);
         QVERIFY(watcher.text.contains("gnome-calculator"));
 
@@ -340,7 +340,7 @@ private slots:
         };
         form_.reset();
         form_ = std::make_unique<TMainForm>(IniPath(), programs);
-        form_->C1Click();
+        form_->CalculatorClick();
         QCOMPARE(started_, QStringList({"/usr/bin/galculator"}));
     }
 
@@ -364,12 +364,12 @@ private slots:
     }
 
     void onTopFollowsTheSetting() {
-        QVERIFY(!form_->OnTop->isChecked());
-        form_->OnTop->trigger();
+        QVERIFY(!form_->onTopAction->isChecked());
+        form_->onTopAction->trigger();
         QVERIFY(Settings.OpOnTop);
-        QVERIFY(form_->OnTop->isChecked());
+        QVERIFY(form_->onTopAction->isChecked());
         QVERIFY(form_->windowFlags() & Qt::WindowStaysOnTopHint);
-        form_->OnTop->trigger();
+        form_->onTopAction->trigger();
         QVERIFY(!Settings.OpOnTop);
         QVERIFY(!(form_->windowFlags() & Qt::WindowStaysOnTopHint));
     }
@@ -386,7 +386,7 @@ private slots:
         NewForm(); // the first window saves when it goes
         QCOMPARE(Settings.Precise, 2);
         QVERIFY(Settings.OpOnTop);
-        QVERIFY(form_->OnTop->isChecked());
+        QVERIFY(form_->onTopAction->isChecked());
         QCOMPARE(form_->size(), QSize(700, 420));
         QCOMPARE(form_->pos(), position);
         int loaded[4];
