@@ -206,7 +206,9 @@ void TMainForm::CreateMenus() {
     aboutAction = add(helpMenu, "aboutAction", "关于(&A)...");
 
     // Their windows come with later versions; until then the commands stay visible but off.
-    for (QAction* later : {compactModeAction, historyAction, batchAction, unsaturationAction, optionsAction, aboutAction}) later->setEnabled(false);
+    for (QAction* later : {compactModeAction, historyAction, batchAction, unsaturationAction,
+                           optionsAction, aboutAction})
+        later->setEnabled(false);
 
     connect(exitAction, &QAction::triggered, this, &TMainForm::ExitClick);
     connect(onTopAction, &QAction::triggered, this, &TMainForm::ToggleOnTop);

@@ -37,7 +37,8 @@ int main(int argc, char** argv) {
     MainForm = &mainForm;
     QObject::connect(&instance, &TSingleInstance::ShowRequested, &mainForm, &TMainForm::ResetForm);
     TTerminationSignals termination;
-    QObject::connect(&termination, &TTerminationSignals::Terminate, &mainForm, &TMainForm::ExitClick);
+    QObject::connect(&termination, &TTerminationSignals::Terminate, &mainForm,
+                     &TMainForm::ExitClick);
     mainForm.show();
     const int result = app.exec();
     MainForm = nullptr;
