@@ -1,6 +1,7 @@
 # The windows of Zerafin as a library (the tests drive them), and the program.
 add_library(zerafin_app STATIC
   Shell.cpp Shell.h
+  ModalWindow.cpp ModalWindow.h
   Main.cpp MainInput.cpp MainCalc.cpp Main.h
   platform/AppPaths.cpp platform/AppPaths.h
   platform/ExternalPrograms.cpp platform/ExternalPrograms.h
