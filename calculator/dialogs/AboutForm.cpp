@@ -11,6 +11,7 @@
 #include <QFontMetrics>
 #include <QFrame>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QPainter>
@@ -130,8 +131,12 @@ TAboutBox::TAboutBox(QString changeLogPath, TUrlOpener openUrl, QWidget* parent)
     panel->addWidget(ProgramIcon, 0, 0, 3, 1, Qt::AlignTop);
     panel->addWidget(ProductName, 0, 1, 1, 2);
     panel->addWidget(Version, 1, 1, 1, 2);
-    panel->addWidget(lblAuthor, 2, 1);
-    panel->addWidget(lblLink, 2, 2);
+    auto* author = new QHBoxLayout;
+    author->setSpacing(0);
+    author->addWidget(lblAuthor);
+    author->addWidget(lblLink);
+    author->addStretch(1);
+    panel->addLayout(author, 2, 1, 1, 2);
     panel->setColumnStretch(2, 1);
     panel->addWidget(lblNameAnimation, 3, 0, 1, 3);
 

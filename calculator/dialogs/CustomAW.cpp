@@ -37,7 +37,8 @@ TfrmCustomAW::TfrmCustomAW(QWidget* parent)
 
     edSearch = new QLineEdit(this);
     edSearch->setObjectName("edSearch");
-    edSearch->setToolTip("输入原子序数或元素符号");
+    edSearch->setPlaceholderText("原子序数或符号");
+    edSearch->setToolTip("输入原子序数或元素符号，表格即转到该元素");
     btnSearch = new QPushButton("快速定位", this);
     btnSearch->setObjectName("btnSearch");
     btnSearch->setDefault(true);

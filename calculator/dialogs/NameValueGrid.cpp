@@ -114,3 +114,17 @@ void TNameValueGrid::FocusCell(int row, int column) {
     setCurrentCell(row, column);
     scrollToItem(item(row, column));
 }
+
+void TNameValueGrid::SetEmptyHint(const QString& hint) {
+    emptyHint_ = hint;
+    viewport()->update();
+}
+
+void TNameValueGrid::paintEvent(QPaintEvent* event) {
+    QTableWidget::paintEvent(event);
+    if (rowCount() > 0 || emptyHint_.isEmpty()) return;
+    QPainter painter(viewport());
+    painter.setFont(window()->font());
+    painter.setPen(palette().color(QPalette::PlaceholderText));
+    painter.drawText(viewport()->rect(), Qt::AlignCenter | Qt::TextWordWrap, emptyHint_);
+}

@@ -47,7 +47,14 @@ public:
     // Gives the grid the focus with the cell current and in view.
     void FocusCell(int row, int column);
 
+    // Shown in the grid while it has no rows, so the user learns how to add one.
+    void SetEmptyHint(const QString& hint);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
 private:
     QTableWidgetItem* MakeItem(const QString& text, int column) const;
     bool namesReadOnly_ = false;
+    QString emptyHint_;
 };

@@ -14,7 +14,6 @@
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -245,8 +244,7 @@ void TSettingForm::btnOKClick() {
     std::string message;
     if (!SaveSettings(path, &message) || !SaveUserTables(path, &message)) {
         // What was chosen is in force already; the dialog stays so the user sees it was not saved.
-        QMessageBox::critical(this, QGuiApplication::applicationDisplayName(),
-                              QString::fromStdString(message));
+        QMessageBox::critical(this, "Zerafin", QString::fromStdString(message));
         return;
     }
     accept();

@@ -14,6 +14,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QShowEvent>
+#include <QStyle>
 #include <QToolButton>
 
 #include <algorithm>
@@ -23,9 +24,10 @@ namespace {
 constexpr int FormulaPixels = 16;
 constexpr int ArrowColumnWidth = 28;
 
-QToolButton* MakeArrowButton(QWidget* parent, Qt::ArrowType arrow, const QString& tip) {
+QToolButton* MakeArrowButton(QWidget* parent, QStyle::StandardPixmap arrow, const QString& tip) {
     auto* button = new QToolButton(parent);
-    button->setArrowType(arrow);
+    button->setIcon(parent->style()->standardIcon(arrow));
+    button->setIconSize(QSize(16, 16));
     button->setAutoRaise(true); // flat, as a speed button
     button->setFocusPolicy(Qt::NoFocus);
     button->setToolTip(tip);
@@ -61,6 +63,7 @@ TfrmSNEdit::TfrmSNEdit(QWidget* parent)
     VLEShort->setColumnWidth(TNameValueGrid::ValueColumn, ValueColumnWidth);
     VLEShort->installEventFilter(this);
     VLEShort->setContextMenuPolicy(Qt::ActionsContextMenu);
+    VLEShort->SetEmptyHint("右击或按 Insert 键添加缩写");
 
     insertRowAction = MakeRowAction(VLEShort, "插入一行", Qt::Key_Insert);
     deleteRowAction =
@@ -68,9 +71,9 @@ TfrmSNEdit::TfrmSNEdit(QWidget* parent)
     moveUpAction = MakeRowAction(VLEShort, "上移", QKeySequence(Qt::CTRL | Qt::Key_Up));
     moveDownAction = MakeRowAction(VLEShort, "下移", QKeySequence(Qt::CTRL | Qt::Key_Down));
 
-    spdbtnUp = MakeArrowButton(this, Qt::UpArrow, "上移 (Ctrl+↑)");
+    spdbtnUp = MakeArrowButton(this, QStyle::SP_ArrowUp, "上移 (Ctrl+↑)");
     spdbtnUp->setObjectName("spdbtnUp");
-    spdbtnDown = MakeArrowButton(this, Qt::DownArrow, "下移 (Ctrl+↓)");
+    spdbtnDown = MakeArrowButton(this, QStyle::SP_ArrowDown, "下移 (Ctrl+↓)");
     spdbtnDown->setObjectName("spdbtnDown");
 
     btnClear = new QPushButton("全部清除(&C)", this);
