@@ -1,5 +1,6 @@
 // The settings dialog "设置" opened from the main window: loading, defaults, confirming, the
 // enabling rules, the editors it opens, failures to write, and what the main window applies.
+#include "AboutForm.h"
 #include "CustomAW.h"
 #include "DialogTestSupport.h"
 #include "Main.h"
@@ -111,6 +112,19 @@ private slots:
         QTest::keyClick(main_.get(), Qt::Key_F10);
         QVERIFY(seen);
         QVERIFY(!main_->SettingForm().isVisible());
+    }
+
+    void aboutCommandOpensTheAboutBoxLikeTheMainWindow() {
+        QVERIFY(main_->aboutAction->isEnabled());
+        main_->ToggleOnTop();
+        QString seen;
+        WhenModal<TAboutBox>([&seen](TAboutBox& box) {
+            seen = box.windowTitle() + (OnTop(box) ? " on top" : "");
+            QTest::keyClick(&box, Qt::Key_Escape);
+        });
+        main_->aboutAction->trigger();
+        QCOMPARE(seen, QString("关于Zerafin on top"));
+        QVERIFY(!main_->AboutBox().isVisible());
     }
 
     void controlsShowTheSettings() {
