@@ -12,6 +12,7 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 #include <QWidget>
 
@@ -79,6 +80,19 @@ template <class T> void WhenModal(std::function<void(T&)> action) {
         action(*window);
     });
     poll->start();
+}
+
+// The names of the widgets the focus visits when Tab is pressed count times, starting at first.
+inline QStringList TabStops(QWidget* first, int count) {
+    first->setFocus(Qt::TabFocusReason);
+    QStringList stops{QApplication::focusWidget() ? QApplication::focusWidget()->objectName()
+                                                  : QString()};
+    for (int i = 0; i < count; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        stops << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName()
+                                              : QString());
+    }
+    return stops;
 }
 
 // The engine's and the shell's state as at program start.

@@ -100,6 +100,22 @@ class ZerafinDialogsTest(unittest.TestCase):
         self.assertIn("[User Define Atom Weight]", text)
         self.assertIsNone(self.process.poll())
 
+    def test_a_restored_dialog_keeps_what_was_chosen(self):
+        self.start()
+        self.session.key("F10")
+        dialog = self.wait_window("设置")
+        self.session.key("Tab", "Tab", "Up")  # from "确定" past "取消" to the decimals: 4 -> 5
+        self.session.run(["xdotool", "windowminimize", "--sync", dialog], check=False)
+        self.assertTrue(self.session.wait_for(lambda: not self.session.windows("^设置$"), 5))
+        self.session.run(["xdotool", "windowactivate", "--sync", dialog], check=False)
+        self.wait_window("设置")
+        time.sleep(0.3)
+        self.session.key("Return")
+        self.assertTrue(self.wait_gone("设置"))
+        self.assertTrue(self.session.wait_for(lambda: os.path.exists(self.ini), 5))
+        with open(self.ini, encoding="utf-8") as ini:
+            self.assertIn("Precise=5", ini.read())
+
     def test_translucency_reaches_the_x_server(self):
         self.start("[Performance]\r\nOpBlend=1\r\nAlphaBlend=128\r\n")
         opacity = self.prop(self.main, "_NET_WM_WINDOW_OPACITY")

@@ -123,6 +123,8 @@ private slots:
         box_->show();
         QVERIFY(QTest::qWaitForWindowExposed(box_.get()));
         QApplication::setActiveWindow(box_.get());
+        QCOMPARE(TabStops(box_->OKButton, 3),
+                 QStringList({"OKButton", "Version", "lblLink", "OKButton"}));
         QTest::keyClick(box_->OKButton, Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(box_->Version));
         QTest::keyClick(box_->Version, Qt::Key_Space);

@@ -85,6 +85,12 @@ private slots:
         QCOMPARE(Grid()->Value(0), QString("1.00794")); // refilled on every showing
     }
 
+    void tabFollowsTheLayout() {
+        QCOMPARE(TabStops(form_->edSearch, 8),
+                 QStringList({"edSearch", "btnSearch", "VLECustomAW", "btnDefault", "btnLoad",
+                              "btnSave", "btnOK", "btnCancel", "edSearch"}));
+    }
+
     void okTakesTheWeights() {
         Grid()->item(5, 1)->setText("12.011");
         Grid()->item(110, 1)->setText("  2.8e2");

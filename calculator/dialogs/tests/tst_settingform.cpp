@@ -265,6 +265,21 @@ private slots:
         });
     }
 
+    void tabFollowsTheLayout() {
+        Settings.OpAtomWeight = 0; // every control enabled
+        Settings.OpBlend = true;
+        QStringList stops;
+        RunDialog([&stops](TSettingForm& d) {
+            QApplication::setActiveWindow(&d);
+            stops = TabStops(d.edPrecise, 17);
+            d.btnCancel->click();
+        });
+        QCOMPARE(stops, QStringList({"edPrecise", "chkPrecise", "cobCorrect", "cobAtom", "btnAtom",
+                                     "chkError", "chkCalc", "chkSimple", "btnSimple", "chkHistory",
+                                     "chkClip", "chkOnTop", "chkBlend", "tkbBlend", "btnDefault",
+                                     "btnOK", "btnCancel", "edPrecise"}));
+    }
+
     void decimalPlacesChangeOnlyByTheArrows() {
         RunDialog([](TSettingForm& d) {
             d.edPrecise->setFocus();

@@ -78,6 +78,11 @@ private slots:
         QCOMPARE(Rows(), StartRows); // an earlier cancelled edit leaves no trace
     }
 
+    void tabLeavesTheGridForTheButtons() {
+        QCOMPARE(TabStops(Grid(), 6), QStringList({"VLEShort", "btnClear", "btnLoad", "btnSave",
+                                                   "btnOK", "btnCancel", "VLEShort"}));
+    }
+
     void confirming_data() {
         QTest::addColumn<TGridRows>("rows");
         QTest::addColumn<QList<Button>>("answers");
