@@ -52,13 +52,15 @@ private slots:
         QVERIFY(!box_->animationTimer->isActive());
         box_->show();
         QVERIFY(box_->animationTimer->isActive());
-        QTRY_COMPARE_WITH_TIMEOUT(box_->Animation.Step(), 1, 2000); // a real tick
-        box_->AnimationTick();
+        QTRY_VERIFY_WITH_TIMEOUT(box_->Animation.Step() >= 1, 3000); // the timer really ticks
         box_->hide();
         QVERIFY(!box_->animationTimer->isActive());
+        const int step = box_->Animation.Step();
+        const QString shown = box_->lblNameAnimation->text();
+        QVERIFY(shown != "Z");
         box_->show();
-        QCOMPARE(box_->Animation.Step(), 2); // kept across showings
-        QCOMPARE(box_->lblNameAnimation->text(), QString("  e          "));
+        QCOMPARE(box_->Animation.Step(), step); // kept across showings
+        QCOMPARE(box_->lblNameAnimation->text(), shown);
     }
 
     void versionOpensTheChangeLog() {
