@@ -206,8 +206,7 @@ void TMainForm::CreateMenus() {
     aboutAction = add(helpMenu, "aboutAction", "关于(&A)...");
 
     // Their windows come with later versions; until then the commands stay visible but off.
-    for (QAction* later : {compactModeAction, historyAction, batchAction, unsaturationAction,
-                           optionsAction, aboutAction})
+    for (QAction* later : {compactModeAction, historyAction, batchAction, unsaturationAction})
         later->setEnabled(false);
 
     connect(exitAction, &QAction::triggered, this, &TMainForm::ExitClick);
@@ -217,6 +216,8 @@ void TMainForm::CreateMenus() {
     connect(expandShortNamesAction, &QAction::triggered, this, &TMainForm::ExpandShortNamesClick);
     connect(calculatorAction, &QAction::triggered, this, &TMainForm::CalculatorClick);
     connect(helpAction, &QAction::triggered, this, &TMainForm::HelpClick);
+    connect(optionsAction, &QAction::triggered, this, &TMainForm::OptionsClick);
+    connect(aboutAction, &QAction::triggered, this, &TMainForm::AboutClick);
 }
 
 void TMainForm::ApplyLoadedSettings() {
@@ -230,7 +231,7 @@ void TMainForm::ApplyLoadedSettings() {
     resize(frame.size());
     if (onScreen) move(frame.topLeft()); // a position on a screen that is gone is not restored
     strgResult->SetColumnWidths(Settings.GridWidth);
-    setWindowOpacity(Settings.OpBlend ? Settings.AlphaBlend / 255.0 : 1.0);
+    ApplyTranslucency();
     ApplyOnTop();
 }
 

@@ -15,7 +15,9 @@ class QListWidgetItem;
 class QMenu;
 class QPushButton;
 class QTextEdit;
+class TAboutBox;
 class TCompositionGrid;
+class TSettingForm;
 
 class TMainForm : public QMainWindow {
     Q_OBJECT
@@ -72,6 +74,11 @@ public:
     // unless quiet) when the file cannot be written.
     bool SaveAll(bool quiet = false);
 
+    // The settings dialog (with its two table editors) and the about box: made at first use and
+    // kept until the program ends.
+    TSettingForm& SettingForm();
+    TAboutBox& AboutBox();
+
 public slots:
     void reInputChange();
     void btnCalcClick();
@@ -82,6 +89,12 @@ public slots:
     void HelpClick();
     void ExitClick();
     void ToggleOnTop();
+    // "选项(&O)...": the settings dialog, then what it changed is applied.
+    void OptionsClick();
+    void AboutClick();
+    // After the settings dialog, however it was closed: translucency, on-top state (not while
+    // the compact bar shows) and the short-name switch.
+    void ApplySettings();
     // A second start asks for the window: close dialogs, bring the window back and forward.
     void ResetForm();
 
@@ -96,6 +109,7 @@ private:
     void CreateMenus();
     void ApplyLoadedSettings();
     void ApplyOnTop();
+    void ApplyTranslucency();
     void RenderInput();
     // typedAngles: the typed text holds < or >; code: CheckFormula of the expansion.
     void UpdateLiveResult(const std::string& expanded, bool typedAngles, int code);
@@ -122,4 +136,6 @@ private:
     QTextCharFormat simpleTemplate_;
     bool acceptingCandidate_ = false; // AcceptCandidate is setting the input text
     bool saved_ = false;
+    TSettingForm* settingForm_ = nullptr;
+    TAboutBox* aboutBox_ = nullptr;
 };

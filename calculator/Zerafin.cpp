@@ -6,6 +6,9 @@
 #include "TerminationSignals.h"
 
 #include <QApplication>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
 
 #include <cstdio>
 #include <cstdlib>
@@ -20,8 +23,14 @@ int main(int argc, char** argv) {
     }
     QApplication app(argc, argv);
     QApplication::setApplicationName("Zerafin");
-    QApplication::setApplicationDisplayName(TMainForm::Caption);
+    // No display name: Qt would append it to every window title ("设置 — Zerafin 6.5.0").
     QApplication::setApplicationVersion("6.5.0");
+    // The interface is Chinese whatever the locale, so Qt's own texts (message box and file
+    // dialog buttons, edit menus) are too.
+    QTranslator qtTexts;
+    if (qtTexts.load(QLocale(QLocale::Chinese, QLocale::China), "qtbase", "_",
+                     QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QApplication::installTranslator(&qtTexts);
     QApplication::setQuitOnLastWindowClosed(false);
 
     TSingleInstance instance("zerafin");

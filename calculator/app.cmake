@@ -22,6 +22,8 @@ add_custom_command(TARGET Zerafin POST_BUILD
   COMMAND ${CMAKE_COMMAND} -E copy_if_different
           ${PROJECT_SOURCE_DIR}/resources/zerafin/ZerafinHelp.html $<TARGET_FILE_DIR:Zerafin>/ZerafinHelp.html)
 
+include(${CMAKE_CURRENT_SOURCE_DIR}/dialogs/dialogs.cmake)
+
 if(ZERAFIN_TESTS)
   add_subdirectory(tests)
 endif()
