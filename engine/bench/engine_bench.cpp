@@ -59,6 +59,27 @@ void BM_CheckFormula(benchmark::State& state) {
     });
 }
 
+// The check as the windows and zerafin-calc now run it, with the place of a fault.
+void BM_LocateFormulaError(benchmark::State& state) {
+    OverCorpus(state, Corpus(), [](const std::string& f) {
+        benchmark::DoNotOptimize(chem::LocateFormulaError(f));
+    });
+}
+
+// Characters per second over the corpus, as the clipboard watch and --normalize meet them.
+void BM_NormalizeFormula(benchmark::State& state) {
+    size_t i = 0, characters = 0;
+    const std::vector<std::string>& corpus = Corpus();
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(chem::NormalizeFormula(corpus[i]));
+        characters += corpus[i].size();
+        if (++i == corpus.size()) i = 0;
+    }
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations()));
+    state.counters["chars/s"] =
+        benchmark::Counter(static_cast<double>(characters), benchmark::Counter::kIsRate);
+}
+
 void BM_CalcFormulaWeight(benchmark::State& state) {
     OverCorpus(state, Corpus(), [](const std::string& f) {
         benchmark::DoNotOptimize(chem::CalcFormulaWeight(f));
@@ -87,6 +108,8 @@ void BM_CorrectLetterCase(benchmark::State& state) {
 } // namespace
 
 BENCHMARK(BM_CheckFormula);
+BENCHMARK(BM_LocateFormulaError);
+BENCHMARK(BM_NormalizeFormula);
 BENCHMARK(BM_CalcFormulaWeight);
 BENCHMARK(BM_CountElementsAndSum);
 BENCHMARK(BM_CorrectLetterCase);
