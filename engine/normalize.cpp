@@ -156,7 +156,6 @@ void ChargeToCaretForm(std::vector<TUnit>& units) {
     size_t r = units.size();
     while (r > 0 && IsFreeSuperscript(units[r - 1])) --r;
     if (r == 0 || r == units.size()) return;
-    std::string digits;
     char sign = 0;
     size_t signAt = 0;
     for (size_t k = r; k < units.size(); ++k) {
@@ -164,8 +163,6 @@ void ChargeToCaretForm(std::vector<TUnit>& units) {
             if (sign) return;
             sign = s;
             signAt = k;
-        } else {
-            digits += static_cast<char>('0' + SuperscriptDigit(units[k].Code));
         }
     }
     const bool signAtAnEnd = signAt == r || signAt == units.size() - 1;
@@ -191,8 +188,9 @@ void MassNumbersToIsotopes(std::vector<TUnit>& units) {
         const bool symbolFollows =
             end > i && end < units.size() && units[end].Free() && IsCapital(units[end].Ascii());
         if (!symbolFollows) {
-            out.push_back(std::move(units[i]));
-            ++i;
+            // No later digit of the run is followed by a symbol either: pass the run at once.
+            const size_t next = end > i ? end : i + 1;
+            for (; i < next; ++i) out.push_back(std::move(units[i]));
             continue;
         }
         out.push_back(Made("{", units[i].From));

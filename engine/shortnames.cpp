@@ -95,10 +95,14 @@ std::vector<bool> ShortNameCoverage(std::string_view text) {
     for (size_t i = 0; i < count; ++i) {
         const std::string& name = ShortNameList[i];
         if (IsSwitchedOff(name) || name.empty()) continue;
+        size_t coveredTo = 0; // overlapping occurrences mark each byte once
         for (size_t at = text.find(name); at != std::string_view::npos;
-             at = text.find(name, at + 1))
-            std::fill(covered.begin() + static_cast<std::ptrdiff_t>(at),
-                      covered.begin() + static_cast<std::ptrdiff_t>(at + name.size()), true);
+             at = text.find(name, at + 1)) {
+            const size_t end = at + name.size();
+            std::fill(covered.begin() + static_cast<std::ptrdiff_t>(std::max(at, coveredTo)),
+                      covered.begin() + static_cast<std::ptrdiff_t>(end), true);
+            coveredTo = end;
+        }
     }
     return covered;
 }
