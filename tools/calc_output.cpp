@@ -3,6 +3,10 @@
 #include "TextEncoding.h"
 #include "chemlib.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <charconv>
 #include <cmath>
 #include <utility>
@@ -127,6 +131,41 @@ double ShownWeight(const TElementCounts& masses, int charge) {
 
 } // namespace
 
+namespace {
+
+// Bytes the table does not echo as they are: controls, backslashes and all of UTF-8's.
+struct TNeedsCare {
+    bool Of[256] = {};
+    constexpr TNeedsCare() {
+        for (int c = 0; c < 0x20; ++c) Of[c] = true;
+        for (int c = 0x7F; c < 256; ++c) Of[c] = true;
+        Of[static_cast<int>('\\')] = true;
+    }
+};
+
+constexpr TNeedsCare NeedsCare;
+
+// The end of the run from i of bytes that are echoed as they are.
+size_t PlainRunEnd(std::string_view text, size_t i) {
+#if defined(__SSE2__)
+    // Sixteen at a time: as signed bytes, everything from 0x80 is below the space too.
+    const __m128i space = _mm_set1_epi8(0x20), del = _mm_set1_epi8(0x7F),
+                  backslash = _mm_set1_epi8('\\');
+    for (; i + 16 <= text.size(); i += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + i));
+        const __m128i care =
+            _mm_or_si128(_mm_cmplt_epi8(v, space),
+                         _mm_or_si128(_mm_cmpeq_epi8(v, del), _mm_cmpeq_epi8(v, backslash)));
+        if (const int mask = _mm_movemask_epi8(care))
+            return i + static_cast<size_t>(__builtin_ctz(mask));
+    }
+#endif
+    while (i < text.size() && !NeedsCare.Of[static_cast<unsigned char>(text[i])]) ++i;
+    return i;
+}
+
+} // namespace
+
 void AppendTableText(std::string& out, std::string_view text) {
     static const char Hex[] = "0123456789abcdef";
     auto appendHex = [&](unsigned char c) {
@@ -143,6 +182,10 @@ void AppendTableText(std::string& out, std::string_view text) {
         return n == 0 || (n == 2 && c == 0xC2 && static_cast<unsigned char>(text[i + 1]) < 0xA0);
     };
     for (size_t i = 0; i < text.size();) {
+        // Runs that need nothing (every valid formula is one) are copied whole.
+        const size_t plain = PlainRunEnd(text, i);
+        out.append(text, i, plain - i);
+        if ((i = plain) == text.size()) break;
         const auto c = static_cast<unsigned char>(text[i]);
         if (c == '\\') {
             size_t end = i;
@@ -225,7 +268,7 @@ int WriteFormulaLine(std::string_view given, const TCalcContext& context, bool j
             out += FormatAmount(weight, context.Style);
             out += '\t';
             out += BuildCondensedFormula(counts, context.Style.Precise);
-            out += ChargeSuffix(charge);
+            if (charge != 0) out += ChargeSuffix(charge);
         } else {
             out += FormulaErrorMessages[code];
             if (place.first > 0) out += "(第 " + std::to_string(place.first) + " 个字符)";
