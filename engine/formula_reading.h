@@ -1,6 +1,13 @@
 // A typed formula read as every window reads it: typed angle brackets refused, short names
 // expanded, the check run; a charge written at the end ("SO4^2-") taken apart; and the error's
 // place in the text as typed.
+//
+// A window that evaluates what the user typed calls ReadFormula instead of HasAngleBrackets,
+// ExpandShortNames and CheckFormula; on code 0 it evaluates Expanded as before (CalcFormulaWeight,
+// or CountElements and SumElementValues) and shows ChargedWeight of that weight, with
+// ChargeSuffix after the condensed and Hill formulas. On a fault, ErrorStart..ErrorEnd are bytes
+// of the UTF-8 text: CountCharacters of the bytes before them gives the place in characters
+// (a QString index is the UTF-16 length of that prefix).
 #pragma once
 
 #include <string>

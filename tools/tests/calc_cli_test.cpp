@@ -224,6 +224,11 @@ TEST(CalcCli, ThePlaceOfTheFaultInCharacters) {
         {"H1..2", "元素角标或分子式系数错误！(第 2 个字符)", "[2,5]"},
         {"H{13CO}", "指示同位素非法！(第 2 个字符)", "[2,7]"},
         {"H<2>", "分子式中有非法字符！(第 2 个字符)", "[2,2]"},
+        // Refused where the evaluators stop, instead of a weight of 0.
+        {std::string(128, '(') + "H" + std::string(128, ')'), "小括号不匹配！(第 128 个字符)",
+         "[128,128]"},
+        {std::string(128, '[') + "H" + std::string(128, ']'), "中括号不匹配！(第 128 个字符)",
+         "[128,128]"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(RunCalc({c.input}).out, c.input + "\t" + c.table + "\n");
