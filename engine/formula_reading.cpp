@@ -44,6 +44,11 @@ int TrailingCharge(std::string_view text, std::size_t& neutralLength) {
     if (std::find(covered.begin() + static_cast<std::ptrdiff_t>(caret), covered.end(), true) !=
         covered.end())
         return 0;
+    // A charge belongs to atoms: "2^+" is no ion.
+    const std::string_view neutral = text.substr(0, caret);
+    if (!std::any_of(neutral.begin(), neutral.end(),
+                     [](char c) { return IsCapital(c) || IsSmall(c) || c == '{'; }))
+        return 0;
     neutralLength = caret;
     return sign == '+' ? magnitude : -magnitude;
 }

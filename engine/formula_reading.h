@@ -29,7 +29,7 @@ struct TFormulaReading {
 
 // The charge is read only where the text does not read as it stands (so nothing valid changes
 // meaning): at the very end, after '^', as digits then sign or sign then digits or a sign alone
-// ("^2-", "^-2", "^+"), not within a short name, and after something. When the text before it
+// ("^2-", "^-2", "^+"), not within a short name, and after atoms. When the text before it
 // does not read either, its fault is the one given, with the charge still reported.
 // A valid text costs one check, as CheckFormula.
 TFormulaReading ReadFormula(std::string_view typed);

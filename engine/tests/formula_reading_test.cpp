@@ -81,7 +81,9 @@ TEST_F(FormulaReadingTest, WhatIsNotACharge) {
         const char* typed;
         int code;
     } cases[] = {
-        {"^2-", 1},  // nothing before it
+        {"^2-", 1}, // nothing before it
+        {"2^+", 1}, // no atoms
+        {"+(2)^-", 1},
         {"SO4^", 1}, // no sign
         {"SO4^2", 1},
         {"SO4^02-", 1}, // a leading zero
