@@ -1,11 +1,13 @@
 #include "check.h"
 
+#include "char_classes.h"
 #include "elements.h"
 #include "fast_paths.h"
 #include "readers.h"
+#include "utf8.h"
 
 #include <cstring>
-#include <string>
+#include <vector>
 
 namespace chem {
 
@@ -27,44 +29,68 @@ const std::array<std::string_view, FormulaErrorCount> FormulaErrorMessages = {
 
 namespace {
 
-int CheckCharacters(std::string_view text) {
-    for (char c : text)
-        if (!IsLegalCharacter(static_cast<unsigned char>(c))) return 1;
-    return 0;
+// Every sub-check gives its code with the place, 1-based and inclusive.
+TFormulaError Fault(int code, size_t start, size_t end) {
+    return {code, static_cast<int>(start), static_cast<int>(end)};
 }
 
-int CheckBrackets(std::string_view text) {
-    std::string open; // the stack of open brackets, by their opening character
-    for (char c : text) {
+constexpr TFormulaError NoFault{};
+
+TFormulaError CheckCharacters(std::string_view text) {
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (IsLegalCharacter(static_cast<unsigned char>(text[i]))) continue;
+        // The whole character, so that a window can mark it: a stray byte stands alone.
+        const int length = Utf8SequenceLength(text, i);
+        return Fault(1, i + 1, i + (length == 0 ? 1 : static_cast<size_t>(length)));
+    }
+    return NoFault;
+}
+
+// Deeper than this in one kind the evaluators take the text as unbalanced (their depth counts are
+// signed 8-bit), so the check refuses it rather than let a weight of 0 pass as valid.
+constexpr int MaxBracketDepth = 127;
+
+TFormulaError CheckBrackets(std::string_view text) {
+    struct TOpen {
+        char Bracket;
+        size_t Position;
+    };
+    static const int KindCode[3] = {2, 4, 12}; // round, square, angle
+    std::vector<TOpen> open;                   // the stack of open brackets
+    int depth[3] = {0, 0, 0};
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
         switch (c) {
         case '(':
         case '[':
-        case '<':
-            open.push_back(c);
+        case '<': {
+            const int kind = BracketKind(c);
+            if (++depth[kind] > MaxBracketDepth) return Fault(KindCode[kind], i + 1, i + 1);
+            open.push_back({c, i + 1});
             break;
+        }
         case ')':
-            if (open.empty()) return 2;
-            if (open.back() != '(') return 3;
-            open.pop_back();
-            break;
         case ']':
-            if (open.empty()) return 4;
-            if (open.back() != '[') return 3;
+            if (open.empty()) return Fault(c == ')' ? 2 : 4, i + 1, i + 1);
+            if (open.back().Bracket != (c == ')' ? '(' : '[')) return Fault(3, i + 1, i + 1);
+            --depth[BracketKind(c)];
             open.pop_back();
             break;
         case '>':
-            if (open.empty() || open.back() != '<') return 12;
+            if (open.empty() || open.back().Bracket != '<') return Fault(12, i + 1, i + 1);
+            --depth[2];
             open.pop_back();
             break;
         default:
             break;
         }
     }
-    if (open.empty()) return 0;
-    return open.back() == '(' ? 2 : open.back() == '[' ? 4 : 12;
+    if (open.empty()) return NoFault;
+    const TOpen& top = open.back();
+    return Fault(KindCode[BracketKind(top.Bracket)], top.Position, top.Position);
 }
 
-int CheckNumbers(std::string_view text) {
+TFormulaError CheckNumbers(std::string_view text) {
     const size_t n = text.size();
     for (size_t i = 0; i < n;) {
         if (!IsNumberChar(text[i])) {
@@ -74,10 +100,10 @@ int CheckNumbers(std::string_view text) {
         size_t end = i;
         while (end < n && IsNumberChar(text[end])) ++end;
         double value = 0;
-        if (!ConvertNumber(text.substr(i, end - i), value)) return 6;
+        if (!ConvertNumber(text.substr(i, end - i), value)) return Fault(6, i + 1, end);
         i = end;
     }
-    return 0;
+    return NoFault;
 }
 
 int CheckIsotopeDesignation(std::string_view d) {
@@ -92,42 +118,65 @@ int CheckIsotopeDesignation(std::string_view d) {
     return q <= static_cast<int>(rest.size()) ? 11 : 0;
 }
 
-int CheckIsotopes(std::string_view text) {
+TFormulaError CheckIsotopes(std::string_view text) {
     int depth = 0;
-    for (char c : text) {
+    size_t leftOpen = 0; // the brace that last left the count away from 0
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
         if (c == '{')
             ++depth;
         else if (c == '}')
             --depth;
-        if (depth > 1 || depth < -1) return 7;
+        else
+            continue;
+        if (depth > 1 || depth < -1) return Fault(7, i + 1, i + 1);
+        if (depth != 0) leftOpen = i + 1;
     }
-    if (depth != 0) return 8;
+    if (depth != 0) return Fault(8, leftOpen, leftOpen);
     for (size_t i = 0; i < text.size(); ++i) {
         if (text[i] != '{') continue;
         const size_t j = text.find('}', i + 1);
-        if (j == std::string_view::npos) return 8;
-        if (int code = CheckIsotopeDesignation(text.substr(i + 1, j - i - 1))) return code;
+        if (j == std::string_view::npos) return Fault(8, i + 1, i + 1);
+        if (int code = CheckIsotopeDesignation(text.substr(i + 1, j - i - 1)))
+            return Fault(code, i + 1, j + 1);
         i = j;
     }
-    return 0;
+    return NoFault;
+}
+
+// The letters of the symbol that does not read, around the position FindBadSymbol gives.
+TFormulaError CheckSymbols(std::string_view text) {
+    const int p = FindBadSymbol(text);
+    if (p == 0) return NoFault;
+    const size_t i = static_cast<size_t>(p - 1);
+    if (IsCapital(text[i]))
+        return Fault(5, i + 1, i + 1 < text.size() && IsSmall(text[i + 1]) ? i + 2 : i + 1);
+    // A small letter reads with the capital before it, when there is one.
+    return Fault(5, i > 0 && IsCapital(text[i - 1]) ? i : i + 1, i + 1);
 }
 
 } // namespace
 
 namespace literal {
 
+TFormulaError LocateFormulaError(std::string_view text) {
+    for (auto check : {CheckCharacters, CheckBrackets, CheckNumbers, CheckIsotopes, CheckSymbols})
+        if (TFormulaError fault = check(text); fault.Code != 0) return fault;
+    return NoFault;
+}
+
 int CheckFormula(std::string_view text) {
-    if (int code = CheckCharacters(text)) return code;
-    if (int code = CheckBrackets(text)) return code;
-    if (int code = CheckNumbers(text)) return code;
-    if (int code = CheckIsotopes(text)) return code;
-    return FindBadSymbol(text) != 0 ? 5 : 0;
+    return LocateFormulaError(text).Code;
 }
 
 } // namespace literal
 
 int CheckFormula(std::string_view text) {
     return fast::PassesCheck(text) ? 0 : literal::CheckFormula(text);
+}
+
+TFormulaError LocateFormulaError(std::string_view text) {
+    return fast::PassesCheck(text) ? NoFault : literal::LocateFormulaError(text);
 }
 
 bool HasAngleBrackets(std::string_view text) {

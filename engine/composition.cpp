@@ -28,13 +28,8 @@ struct TSmallCountTable {
 
 constexpr TSmallCountTable SmallCounts;
 
-// Appends one element of the condensed formula at out, which has room for it.
-char* AppendCondensed(char* out, int e, double count, int precise) {
-    // Symbols are string literals: the byte after a one-letter symbol is its terminating NUL.
-    const std::string_view symbol = ElementSymbols[e];
-    out[0] = symbol[0];
-    out[1] = symbol.data()[1];
-    out += symbol.size();
+// Appends a count as formulas write it (nothing for 1) at out, which has room for it.
+inline char* AppendCountText(char* out, double count, int precise) {
     if (count >= 1 && count < 100 && count == static_cast<int>(count)) { // the usual counts
         const int k = static_cast<int>(count);
         out[0] = SmallCounts.Text[k][0];
@@ -47,7 +42,22 @@ char* AppendCondensed(char* out, int e, double count, int precise) {
     return std::copy(text.begin(), text.end(), out); // at most 309 digits and 50 decimals
 }
 
+// Appends one element of the condensed formula at out, which has room for it.
+char* AppendCondensed(char* out, int e, double count, int precise) {
+    // Symbols are string literals: the byte after a one-letter symbol is its terminating NUL.
+    const std::string_view symbol = ElementSymbols[e];
+    out[0] = symbol[0];
+    out[1] = symbol.data()[1];
+    out += symbol.size();
+    return AppendCountText(out, count, precise);
+}
+
 } // namespace
+
+std::string FormulaCountText(double count, int precise) {
+    char buffer[2 + 309 + 1 + 64];
+    return std::string(buffer, AppendCountText(buffer, count, precise));
+}
 
 std::string BuildCondensedFormula(const TElementCounts& counts, int precise) {
     // Written into a local buffer and moved out when it could run short: the longest element is

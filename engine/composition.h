@@ -9,6 +9,10 @@
 
 namespace chem {
 
+// A count as the condensed formula writes it after a symbol: nothing for 1, whole numbers as they
+// are, others with up to 15 significant digits (fixed decimals where that would be scientific).
+std::string FormulaCountText(double count, int precise);
+
 // Carbon first, oxygen last, the others by element number; counts of exactly 1 not written.
 std::string BuildCondensedFormula(const TElementCounts& counts, int precise);
 

@@ -1,10 +1,10 @@
 // One pass over the text with an explicit stack of open groups, for the check and both
 // evaluators. The text is accepted only when it reads cleanly: legal characters, brackets
-// properly nested (each closes the innermost open one) and at most 127 deep per kind (256 for the
-// check), known symbols, numbers that convert, isotope designations of a number and one symbol.
-// These are exactly the texts in which no sub-check of CheckFormula finds anything wrong. For such
-// text a group's MatchBracket is its partner on the stack and every inner text passes the level
-// test, so the evaluators compute the same operations in the same order as the definition.
+// properly nested (each closes the innermost open one) and at most 127 deep per kind, known
+// symbols, numbers that convert, isotope designations of a number and one symbol. These are exactly
+// the texts in which no sub-check of CheckFormula finds anything wrong. For such text a group's
+// MatchBracket is its partner on the stack and every inner text passes the level test, so the
+// evaluators compute the same operations in the same order as the definition.
 #include "char_blocks.h"
 #include "char_classes.h"
 #include "fast_paths.h"
@@ -321,11 +321,11 @@ private:
 };
 
 // Reading only: the text is accepted exactly when every sub-check of CheckFormula finds nothing
-// wrong, up to this depth (deeper texts are left to the sub-checks).
+// wrong (which includes the depth bound of the evaluators).
 class TCheckSink {
 public:
     static constexpr bool NeedsValues = false;
-    static constexpr int MaxDepthPerKind = 256;
+    static constexpr int MaxDepthPerKind = 127;
     void StartComponent() {}
     void AddElement(int, double, double) {}
     void BeginLevel() {}

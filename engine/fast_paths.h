@@ -5,6 +5,7 @@
 // definition's to the last bit.
 #pragma once
 
+#include "check.h"
 #include "evaluator.h"
 
 #include <string_view>
@@ -23,6 +24,7 @@ namespace chem::literal {
 
 // The definitions, step by step.
 int CheckFormula(std::string_view text);
+TFormulaError LocateFormulaError(std::string_view text);
 double CalcFormulaWeight(std::string_view text);
 void CountElements(std::string_view text, TElementCounts& counts, TElementCounts& masses);
 

@@ -46,6 +46,67 @@ std::string ExpandShortNames(const std::string& text) {
     return result;
 }
 
+std::string ExpandShortNamesTracked(const std::string& text, std::vector<TSpan>& origins) {
+    origins.resize(text.size());
+    for (size_t i = 0; i < text.size(); ++i)
+        origins[i] = {static_cast<int>(i + 1), static_cast<int>(i + 1)};
+    if (!ShortNamesEnabled) return text;
+    std::string result = text;
+    const size_t count = std::min(ShortNameList.size(), ShortValueList.size());
+    for (size_t i = count; i-- > 0;) {
+        const std::string& name = ShortNameList[i];
+        const std::string& value = ShortValueList[i];
+        if (IsSwitchedOff(name) || name.empty()) continue;
+        // The same replace-all as ExpandShortNames, carrying the origins along.
+        std::string replaced;
+        std::vector<TSpan> replacedOrigins;
+        size_t start = 0;
+        for (size_t at = result.find(name); at != std::string::npos;
+             at = result.find(name, start)) {
+            replaced.append(result, start, at - start);
+            replacedOrigins.insert(replacedOrigins.end(), origins.begin() + start,
+                                   origins.begin() + at);
+            const TSpan whole = {origins[at].Start, origins[at + name.size() - 1].End};
+            replaced += value;
+            replacedOrigins.insert(replacedOrigins.end(), value.size(), whole);
+            start = at + name.size();
+        }
+        if (start == 0) continue; // no occurrence
+        replaced.append(result, start, std::string::npos);
+        replacedOrigins.insert(replacedOrigins.end(), origins.begin() + start, origins.end());
+        result.swap(replaced);
+        origins.swap(replacedOrigins);
+    }
+    return result;
+}
+
+TSpan OriginOf(const std::vector<TSpan>& origins, int start, int end) {
+    if (origins.empty() || start < 1 || end < start) return {};
+    const int n = static_cast<int>(origins.size());
+    const TSpan first = origins[std::min(start, n) - 1];
+    const TSpan last = origins[std::min(end, n) - 1];
+    return {std::min(first.Start, last.Start), std::max(first.End, last.End)};
+}
+
+std::vector<bool> ShortNameCoverage(std::string_view text) {
+    std::vector<bool> covered(text.size(), false);
+    if (!ShortNamesEnabled) return covered;
+    const size_t count = std::min(ShortNameList.size(), ShortValueList.size());
+    for (size_t i = 0; i < count; ++i) {
+        const std::string& name = ShortNameList[i];
+        if (IsSwitchedOff(name) || name.empty()) continue;
+        size_t coveredTo = 0; // overlapping occurrences mark each byte once
+        for (size_t at = text.find(name); at != std::string_view::npos;
+             at = text.find(name, at + 1)) {
+            const size_t end = at + name.size();
+            std::fill(covered.begin() + static_cast<std::ptrdiff_t>(std::max(at, coveredTo)),
+                      covered.begin() + static_cast<std::ptrdiff_t>(end), true);
+            coveredTo = end;
+        }
+    }
+    return covered;
+}
+
 std::string CollapseShortNames(const std::string& text) {
     if (!ShortNamesEnabled) return text;
     std::string result = text;

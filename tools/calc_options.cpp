@@ -13,16 +13,28 @@ const char* const CalcUsage =
     "  --decimals N   decimals of the results, 0..6 (default: from --ini, else 4)\n"
     "  --auto         up to 15 significant digits instead of fixed decimals\n"
     "  --ini FILE     take the settings, custom weights and short names from a Zerafin.INI\n"
+    "                 (a FILE that cannot be read is an error)\n"
     "  --no-short     do not expand short names\n"
-    "  --correct      also give the letter-case candidates (with --json)\n"
+    "  --normalize    first bring pasted forms to the notation: full-width characters,\n"
+    "                 subscript digits, superscript charges (SO4²⁻ -> SO4^2-) and mass\n"
+    "                 numbers (¹³CO2 -> {13C}O2), hydrate dots (CuSO4·5H2O ->\n"
+    "                 CuSO4-5H2O), D and T (D2O -> {2H}2O), surrounding blanks\n"
+    "  --correct      also give the letter-case candidates: in the table as a last column,\n"
+    "                 separated by spaces, the most likely one first and marked *\n"
     "  --limit N      at most N candidates (default 1000)\n"
     "  --json         one JSON object per line\n"
-    "  --help         show this help\n"
+    "  -h, --help     show this help\n"
     "  --version      show the version\n"
     "  --             end of options\n"
     "\n"
     "Output: formula, weight and condensed formula separated by tabs; a refused formula is\n"
-    "followed by its error message. Exit status: 0 all valid, 1 some refused, 2 usage error.\n";
+    "followed by its error message and the place of the fault (\"(第 N 个字符)\", counted in\n"
+    "characters). In the echoed formula, control characters are written as \\t, \\r, \\n or\n"
+    "\\xHH, and a backslash that would read as the start of such an escape is doubled.\n"
+    "A charge is written after a caret: SO4^2-, Fe^3+ (the weight includes the electrons);\n"
+    "in Fe3+ the sign stays a separator, as the notation says, and a note on standard error\n"
+    "shows the caret form.\n"
+    "Exit status: 0 all valid, 1 some refused, 2 usage error or unreadable settings file.\n";
 
 namespace {
 
@@ -41,6 +53,10 @@ bool ParseCalcOptions(const std::vector<std::string>& args, TCalcOptions& option
     bool optionsEnded = false;
     for (size_t i = 0; i < args.size(); ++i) {
         std::string arg = args[i];
+        if (!optionsEnded && arg == "-h") {
+            options.Help = true;
+            continue;
+        }
         if (optionsEnded || arg.size() < 2 || arg.compare(0, 2, "--") != 0) {
             options.Formulas.push_back(arg);
             continue;
@@ -83,6 +99,7 @@ bool ParseCalcOptions(const std::vector<std::string>& args, TCalcOptions& option
             if (!takeNumber(0, 1000000000, options.Limit)) return false;
         } else if (arg == "--ini") {
             if (!takeValue()) return false;
+            options.IniGiven = true;
             options.IniPath = value;
         } else if (hasValue) {
             error = "option " + arg + " takes no value";
@@ -91,6 +108,8 @@ bool ParseCalcOptions(const std::vector<std::string>& args, TCalcOptions& option
             options.AutoPrecise = true;
         } else if (arg == "--no-short") {
             options.NoShortNames = true;
+        } else if (arg == "--normalize") {
+            options.Normalize = true;
         } else if (arg == "--correct") {
             options.Correct = true;
         } else if (arg == "--json") {

@@ -8,8 +8,11 @@ struct TCalcOptions {
     int WeightSet = -1; // -1: from --ini, else 1
     int Decimals = -1;  // -1: from --ini, else 4
     bool AutoPrecise = false;
-    std::string IniPath; // empty: no settings file
+    bool IniGiven = false;
+    std::string IniPath;
     bool NoShortNames = false;
+    bool Normalize =
+        false; // pasted forms (H₂O, CuSO4·5H2O, ＮａＣｌ) brought to the notation first
     bool Correct = false;
     long Limit = 1000; // candidates at most
     bool Json = false;

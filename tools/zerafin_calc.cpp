@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -37,18 +38,35 @@ int Fail(const std::string& message) {
     return 2;
 }
 
+// The settings reader takes a file it cannot read as empty; asked for by name, that is an error.
+bool CanReadSettingsFile(const std::string& path, std::string& error) {
+    const std::string cannot = "cannot read the settings file '" + path + "': ";
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) {
+        error = cannot + "it is a folder";
+        return false;
+    }
+    errno = 0;
+    std::ifstream probe(path, std::ios::binary);
+    if (!probe) {
+        error = cannot + (errno != 0 ? std::strerror(errno) : "it cannot be opened");
+        return false;
+    }
+    probe.peek();
+    if (probe.bad()) {
+        error = cannot + "reading it failed";
+        return false;
+    }
+    return true;
+}
+
 // Sets up the engine as Zerafin does at start, then applies the options over it.
 bool PrepareEngine(const TCalcOptions& options, TCalcContext& context, std::string& error) {
     chem::ResetAtomWeightSets();
     chem::ShortNameList.clear();
     chem::ShortValueList.clear();
-    if (!options.IniPath.empty()) {
-        std::ifstream probe(options.IniPath, std::ios::binary);
-        if (!probe) {
-            error =
-                "cannot read the settings file " + options.IniPath + ": " + std::strerror(errno);
-            return false;
-        }
+    if (options.IniGiven) {
+        if (!CanReadSettingsFile(options.IniPath, error)) return false;
         LoadSettings(options.IniPath);
     } else {
         Settings = TSettings();
@@ -65,6 +83,7 @@ bool PrepareEngine(const TCalcOptions& options, TCalcContext& context, std::stri
     if (options.AutoPrecise) context.Style.AutoPrecise = true;
     context.ShortRows = chem::ShortNamesEnabled;
     context.Correct = options.Correct;
+    context.Normalize = options.Normalize;
     context.Limit = options.Limit;
     return true;
 }
@@ -114,8 +133,17 @@ int main(int argc, char** argv) {
 
     OutputBuffer output;
     bool anyRefused = false;
+    std::string notes;
     auto calculate = [&](std::string_view text) {
-        if (WriteFormulaLine(text, context, options.Json, output.Text()) != 0) anyRefused = true;
+        if (WriteFormulaLine(text, context, options.Json, output.Text(), &notes) != 0)
+            anyRefused = true;
+        if (!notes.empty()) {
+            // After the lines before it, so that a note stands next to its line on a terminal.
+            output.Flush();
+            std::fflush(stdout);
+            std::fputs(notes.c_str(), stderr);
+            notes.clear();
+        }
         output.FlushIfFull();
     };
     if (!options.Formulas.empty()) {

@@ -44,7 +44,8 @@ const std::vector<std::string>& LowerCaseCorpus() {
     return formulas;
 }
 
-template <class F> void OverCorpus(benchmark::State& state, const std::vector<std::string>& set, F f) {
+template <class F>
+void OverCorpus(benchmark::State& state, const std::vector<std::string>& set, F f) {
     size_t i = 0;
     for (auto _ : state) {
         f(set[i]);
@@ -54,15 +55,43 @@ template <class F> void OverCorpus(benchmark::State& state, const std::vector<st
 }
 
 void BM_CheckFormula(benchmark::State& state) {
-    OverCorpus(state, Corpus(), [](const std::string& f) {
-        benchmark::DoNotOptimize(chem::CheckFormula(f));
-    });
+    OverCorpus(state, Corpus(),
+               [](const std::string& f) { benchmark::DoNotOptimize(chem::CheckFormula(f)); });
+}
+
+// The check as the windows and zerafin-calc now run it, with the place of a fault.
+void BM_LocateFormulaError(benchmark::State& state) {
+    OverCorpus(state, Corpus(),
+               [](const std::string& f) { benchmark::DoNotOptimize(chem::LocateFormulaError(f)); });
+}
+
+// Characters per second over the corpus, as the clipboard watch and --normalize meet them.
+void BM_NormalizeFormula(benchmark::State& state) {
+    size_t i = 0, characters = 0;
+    const std::vector<std::string>& corpus = Corpus();
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(chem::NormalizeFormula(corpus[i]));
+        characters += corpus[i].size();
+        if (++i == corpus.size()) i = 0;
+    }
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations()));
+    state.counters["chars/s"] =
+        benchmark::Counter(static_cast<double>(characters), benchmark::Counter::kIsRate);
+}
+
+// A long paste full of forms to normalise (subscripts, superscripts, full-width letters, dots,
+// superscript runs that are neither charge nor mass number): no step may grow faster than the text.
+void BM_NormalizeLongPaste(benchmark::State& state) {
+    std::string text;
+    while (text.size() < 200000) text += "ＣｕＳＯ₄·５Ｈ₂Ｏ ²³⁴⁵⁶⁷⁸⁹ D2O*¹³CO₂ ";
+    text += "SO₄²⁻";
+    for (auto _ : state) benchmark::DoNotOptimize(chem::NormalizeFormula(text));
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
 }
 
 void BM_CalcFormulaWeight(benchmark::State& state) {
-    OverCorpus(state, Corpus(), [](const std::string& f) {
-        benchmark::DoNotOptimize(chem::CalcFormulaWeight(f));
-    });
+    OverCorpus(state, Corpus(),
+               [](const std::string& f) { benchmark::DoNotOptimize(chem::CalcFormulaWeight(f)); });
 }
 
 void BM_CountElementsAndSum(benchmark::State& state) {
@@ -80,13 +109,16 @@ void BM_CorrectLetterCase(benchmark::State& state) {
         chem::CorrectLetterCase([&](const std::string&) { return ++found < 1000; }, f, best);
         benchmark::DoNotOptimize(best.data());
     });
-    state.counters["candidates"] = benchmark::Counter(static_cast<double>(found),
-                                                      benchmark::Counter::kAvgIterations);
+    state.counters["candidates"] =
+        benchmark::Counter(static_cast<double>(found), benchmark::Counter::kAvgIterations);
 }
 
 } // namespace
 
 BENCHMARK(BM_CheckFormula);
+BENCHMARK(BM_LocateFormulaError);
+BENCHMARK(BM_NormalizeFormula);
+BENCHMARK(BM_NormalizeLongPaste);
 BENCHMARK(BM_CalcFormulaWeight);
 BENCHMARK(BM_CountElementsAndSum);
 BENCHMARK(BM_CorrectLetterCase);

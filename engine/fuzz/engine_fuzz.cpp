@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <vector>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
     if (size == 0) return 0;
@@ -27,6 +28,36 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
     const int code = chem::CheckFormula(expanded);
     if (code < 0 || code > 12 || code == 10) __builtin_trap();
     if (code != chem::literal::CheckFormula(expanded)) __builtin_trap();
+    const chem::TFormulaError fault = chem::LocateFormulaError(expanded);
+    if (fault.Code != code) __builtin_trap();
+    if (code != 0 && (fault.Start < 1 || fault.End < fault.Start ||
+                      fault.End > static_cast<int>(expanded.size())))
+        __builtin_trap();
+
+    // The reading of the typed text: its place lies in the typed text, and a valid text keeps
+    // its meaning whatever normalisation and the alternatives make of it.
+    std::vector<chem::TSpan> origins;
+    if (chem::ExpandShortNamesTracked(text, origins) != expanded) __builtin_trap();
+    if (origins.size() != expanded.size()) __builtin_trap();
+    const chem::TFormulaReading reading = chem::ReadFormula(text);
+    if (reading.Code != 0 && (reading.ErrorStart < 1 || reading.ErrorEnd < reading.ErrorStart ||
+                              reading.ErrorEnd > static_cast<int>(text.size())))
+        __builtin_trap();
+    if ((code == 0 && !chem::HasAngleBrackets(text)) != (reading.Code == 0 && reading.Charge == 0))
+        __builtin_trap();
+    const chem::TNormalizedFormula normalized = chem::NormalizeFormulaTracked(text, origins);
+    if (origins.size() != normalized.Text.size()) __builtin_trap();
+    if (reading.Code == 0 && reading.Charge == 0 && normalized.Text != text) __builtin_trap();
+    (void)chem::NormalizedReading(text);
+    (void)chem::AlternativeReadings(text);
+    (void)chem::CaretChargeForm(text);
+    if (reading.Code == 0) {
+        chem::TElementCounts readingCounts, readingMasses;
+        chem::CountElements(reading.Expanded, readingCounts, readingMasses);
+        (void)chem::HillFormulaOf(reading.Expanded, readingCounts, control % 7);
+        (void)chem::MonoisotopicMass(reading.Expanded);
+        (void)chem::HeaviestElement(readingCounts);
+    }
 
     const double weight = chem::CalcFormulaWeight(expanded);
     const double literalWeight = chem::literal::CalcFormulaWeight(expanded);

@@ -39,6 +39,17 @@ void ExpectAgreement(const std::string& text) {
     const int code = literal::CheckFormula(text);
     EXPECT_EQ(CheckFormula(text), code) << text;
     EXPECT_EQ(fast::PassesCheck(text), code == 0) << text;
+    const TFormulaError fault = LocateFormulaError(text);
+    EXPECT_EQ(fault.Code, code) << text;
+    // A place on every fault, within the text; none on a valid text.
+    if (code == 0) {
+        EXPECT_EQ(fault.Start, 0) << text;
+        EXPECT_EQ(fault.End, 0) << text;
+    } else {
+        EXPECT_GE(fault.Start, 1) << text;
+        EXPECT_GE(fault.End, fault.Start) << text;
+        EXPECT_LE(fault.End, static_cast<int>(text.size())) << text;
+    }
 
     const double expected = literal::CalcFormulaWeight(text);
     const bool expectedFlag = FormulaErrorFlag;

@@ -13,17 +13,20 @@ bool Parse(std::vector<std::string> args, TCalcOptions& options, std::string& er
 TEST(CalcOptions, ValuesInBothSpellingsAndFormulasAround) {
     TCalcOptions o;
     std::string error;
-    ASSERT_TRUE(Parse({"H2O", "--set", "2", "--decimals=3", "--auto", "--ini", "a.ini", "--json",
-                       "--correct", "--limit", "5", "--no-short", "--", "--H", "NaCl"},
-                      o, error))
+    ASSERT_TRUE(
+        Parse({"H2O", "--set", "2", "--decimals=3", "--auto", "--ini", "a.ini", "--json",
+               "--correct", "--limit", "5", "--no-short", "--normalize", "--", "--H", "-h", "NaCl"},
+              o, error))
         << error;
     EXPECT_EQ(o.WeightSet, 2);
     EXPECT_EQ(o.Decimals, 3);
     EXPECT_TRUE(o.AutoPrecise);
     EXPECT_EQ(o.IniPath, "a.ini");
-    EXPECT_TRUE(o.Json && o.Correct && o.NoShortNames);
+    EXPECT_TRUE(o.Json && o.Correct && o.NoShortNames && o.Normalize);
+    EXPECT_TRUE(o.IniGiven);
+    EXPECT_FALSE(o.Help) << "after --, -h is a formula";
     EXPECT_EQ(o.Limit, 5);
-    EXPECT_EQ(o.Formulas, (std::vector<std::string>{"H2O", "--H", "NaCl"}));
+    EXPECT_EQ(o.Formulas, (std::vector<std::string>{"H2O", "--H", "-h", "NaCl"}));
 }
 
 TEST(CalcOptions, UsageErrorsSayWhatIsWrong) {
@@ -49,4 +52,15 @@ TEST(CalcOptions, ASingleDashIsAFormula) {
     std::string error;
     ASSERT_TRUE(Parse({"-H2O", "-"}, o, error));
     EXPECT_EQ(o.Formulas, (std::vector<std::string>{"-H2O", "-"}));
+}
+
+TEST(CalcOptions, DashHIsHelpAndAnEmptyIniIsStillGiven) {
+    TCalcOptions o;
+    std::string error;
+    ASSERT_TRUE(Parse({"-h"}, o, error));
+    EXPECT_TRUE(o.Help);
+    EXPECT_TRUE(o.Formulas.empty());
+    TCalcOptions empty;
+    ASSERT_TRUE(Parse({"--ini="}, empty, error));
+    EXPECT_TRUE(empty.IniGiven) << "an empty name is a file that cannot be read, not no file";
 }
