@@ -7,6 +7,7 @@
 #include "elements.h"
 #include "evaluator.h"
 #include "formats.h"
+#include "isotope_pattern.h"
 #include "readers.h"
 #include "shortnames.h"
 #include "unsaturation.h"
