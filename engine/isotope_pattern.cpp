@@ -410,7 +410,7 @@ TIsotopePattern CalcIsotopePattern(std::string_view formula, const TIsotopePatte
     TIsotopePattern pattern;
     for (const auto& [mz, intensity] : peaks)
         if (intensity >= floor)
-            pattern.Peaks.push_back({mz, 100 * intensity / largest, intensity / sum});
+            pattern.Peaks.push_back({mz, 100 * (intensity / largest), intensity / sum});
     return pattern;
 }
 
