@@ -26,9 +26,6 @@ constexpr double WorkingWidthShare = 0.01;
 // peaks at that width. A step that would form more products than this first doubles the width,
 // up to half the resolution, so that such formulas take seconds rather than hours.
 constexpr double MaxProductsPerStep = 4e6;
-// Formulas that would need more products than this in all (some tens of seconds) are refused:
-// the pattern of such a giant is a continuum at any resolution an instrument has.
-constexpr double MaxProductsInAll = 1e9;
 // Steps keep peaks down to this share of the threshold: pruned at the threshold itself, the small
 // peaks of C60 already come out 0.1 % low, as every step's losses compound.
 constexpr double IntermediateShare = 1e-2;
@@ -47,8 +44,10 @@ using TDistribution = std::vector<TPeak>;
 
 class TBuilder {
 public:
-    TBuilder(double keep, double mergeWidth, double widestWidth, const std::atomic<bool>* cancel)
-        : keep_(keep), mergeWidth_(mergeWidth), widestWidth_(widestWidth), cancel_(cancel) {}
+    TBuilder(double keep, double mergeWidth, double widestWidth, double maxProducts,
+             const std::atomic<bool>* cancel)
+        : keep_(keep), mergeWidth_(mergeWidth), widestWidth_(widestWidth),
+          maxProducts_(maxProducts), cancel_(cancel) {}
 
     // True once cancelled or found too large; every later step then gives nothing.
     bool Stopped() {
@@ -101,7 +100,7 @@ private:
             if (&b != &a) Coarsen(b);
         }
         productsInAll_ += static_cast<double>(a.size()) * static_cast<double>(b.size());
-        if (productsInAll_ > MaxProductsInAll) tooLarge_ = stopped_ = true;
+        if (productsInAll_ > maxProducts_) tooLarge_ = stopped_ = true;
     }
 
     // Combines the peaks of each nominal mass of d again, at the present working width.
@@ -241,7 +240,7 @@ private:
         double Mass, Intensity;
     };
 
-    double keep_, mergeWidth_, widestWidth_;
+    double keep_, mergeWidth_, widestWidth_, maxProducts_;
     const std::atomic<bool>* cancel_;
     bool stopped_ = false, tooLarge_ = false;
     double productsInAll_ = 0;
@@ -316,7 +315,8 @@ void MergeWithin(std::vector<std::pair<double, double>>& peaks, double resolutio
 TIsotopePattern CalcIsotopePattern(std::string_view formula, const TIsotopePatternOptions& options,
                                    const std::atomic<bool>* cancel) {
     if (!std::isfinite(options.Resolution) || options.Resolution < 0 ||
-        !std::isfinite(options.Threshold) || !(options.Threshold > 0) || options.Threshold >= 1)
+        !std::isfinite(options.Threshold) || !(options.Threshold > 0) || options.Threshold >= 1 ||
+        !(options.MaxProducts > 0))
         return Failure(TIsotopePatternError::BadOptions);
 
     TIsotopicComposition composition;
@@ -376,7 +376,8 @@ TIsotopePattern CalcIsotopePattern(std::string_view formula, const TIsotopePatte
                                     : std::max(EqualMassWidth, resolutionMass * WorkingWidthShare);
     const double widestWidth = std::max(workingWidth, resolutionMass / 2);
 
-    TBuilder builder(options.Threshold * IntermediateShare, workingWidth, widestWidth, cancel);
+    TBuilder builder(options.Threshold * IntermediateShare, workingWidth, widestWidth,
+                     options.MaxProducts, cancel);
     TDistribution total = {{0.0, 1.0, 0}};
     double shiftMass = 0;
     for (const TAtoms& a : atoms) {
@@ -435,7 +436,7 @@ std::string IsotopePatternMessage(const TIsotopePattern& pattern) {
     case TIsotopePatternError::TooLarge:
         return "公式过大（原子或同位素组合过多），无法计算同位素分布。";
     case TIsotopePatternError::BadOptions:
-        return "分辨率或阈值无效，无法计算同位素分布。";
+        return "分辨率、阈值或计算量上限无效，无法计算同位素分布。";
     case TIsotopePatternError::Cancelled:
         return "同位素分布的计算已取消。";
     }

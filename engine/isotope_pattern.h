@@ -42,6 +42,10 @@ struct TIsotopePatternOptions {
     bool Nominal = false;
     // Peaks below this fraction of the largest are dropped. Above 0 and below 1.
     double Threshold = 1e-6;
+    // The most peak products the computation may form before it gives up with TooLarge: 1e9 is
+    // some seconds, and only giants of heavy many-isotope elements (Pb100000) need more, whose
+    // pattern is a continuum at any resolution an instrument has. A 1 MDa protein needs 1e7.
+    double MaxProducts = 1e9;
 };
 
 struct TIsotopePeak {
@@ -56,9 +60,9 @@ enum class TIsotopePatternError {
     NoAtoms,              // the formula holds no atom (empty text, "2", "H0")
     NoNaturalComposition, // Element has no natural isotopes and is written without mass number
     FractionalCount,      // Element's atom count (Count) is not a whole number
-    TooLarge,             // more than IsotopePatternMaxAtoms atoms, or so many isotopologues
-                          // that the work would take minutes (a giant of a heavy element)
-    BadOptions,           // resolution or threshold out of range
+    TooLarge,             // more than IsotopePatternMaxAtoms atoms, or more than MaxProducts
+                          // products of peaks needed
+    BadOptions,           // resolution, threshold or product limit out of range
     Cancelled,            // the cancel flag was raised
 };
 

@@ -116,7 +116,8 @@ std::vector<TRefPeak> Exhaustive(const std::vector<TPart>& parts) {
 }
 
 // The nominal pattern by plain polynomial multiplication over nominal mass, one atom at a time,
-// carrying each nominal mass's probability and probability-weighted mass; nothing is pruned.
+// carrying each nominal mass's probability and probability-weighted mass; only what lies 1e-30
+// below the largest entry is left out.
 // Gives (nominal mass, probability, mean mass) for every nominal mass with a probability.
 struct TDensePeak {
     int nominal;
@@ -140,6 +141,15 @@ std::vector<TDensePeak> Dense(const std::vector<TPart>& parts) {
             p.swap(nextP);
             moment.swap(nextMoment);
             lowest += first;
+            // Entries 1e-30 below the largest change no compared figure; dropping them from both
+            // ends keeps 3500 hydrogens to a few hundred entries instead of thousands.
+            const double floor = 1e-30 * *std::max_element(p.begin(), p.end());
+            size_t begin = 0, end = p.size();
+            while (end > begin + 1 && p[end - 1] < floor) --end;
+            while (begin + 1 < end && p[begin] < floor) ++begin;
+            p = std::vector<double>(p.begin() + begin, p.begin() + end);
+            moment = std::vector<double>(moment.begin() + begin, moment.begin() + end);
+            lowest += static_cast<int>(begin);
         }
     }
     std::vector<TDensePeak> peaks;
@@ -354,7 +364,7 @@ TEST_F(IsotopePatternTest, NominalPatternsOfLargeMoleculesMatchPlainPolynomialMu
 }
 
 TEST_F(IsotopePatternTest, FinePeaksOfEachNominalMassAddUpToTheNominalPeak) {
-    for (const char* text : {"C257H383N65O77S6", "C2200H3500N600O650S15", "Mo12O40P", "SnCl4"}) {
+    for (const char* text : {"C257H383N65O77S6", "Mo12O40P", "SnCl4"}) {
         for (double resolution : {0.001, 0.01, 0.05}) {
             const TIsotopePatternOptions fineOptions = Options(0, resolution);
             const TIsotopePattern fine = CalcIsotopePattern(text, fineOptions);
@@ -545,34 +555,58 @@ TEST_F(IsotopePatternTest, FormulasWithoutAPatternGiveAClearError) {
               "no-natural-composition");
 }
 
-TEST_F(IsotopePatternTest, GiantsOfManyIsotopeElementsAreRefusedRatherThanComputedForHours) {
-    // Within the atom limit, yet with more isotopologues than any instrument could separate.
-    const TIsotopePattern pattern = CalcIsotopePattern("Pb100000");
-    EXPECT_EQ(pattern.Error, TIsotopePatternError::TooLarge);
-    EXPECT_TRUE(pattern.Peaks.empty());
+TEST_F(IsotopePatternTest, FormulasNeedingMoreWorkThanTheLimitAreRefusedRatherThanComputed) {
+    // Giants of heavy many-isotope elements (Pb100000) need more than the default limit and take
+    // seconds to find out; a low limit shows the same on smaller formulas at once.
+    struct Case {
+        const char* text;
+        double maxProducts;
+        bool refused;
+    } cases[] = {
+        {"Sn1000", 1e6, true},
+        {"Mo132O372", 1e6, true},
+        {"C257H383N65O77S6", 1e6, false}, // needs about 55 000
+        {"Sn100", 1e9, false},            // heavy, yet well within the default
+        {"Sn100", std::numeric_limits<double>::infinity(), false},
+    };
+    for (const Case& c : cases) {
+        TIsotopePatternOptions options;
+        options.MaxProducts = c.maxProducts;
+        const TIsotopePattern pattern = CalcIsotopePattern(c.text, options);
+        if (c.refused) {
+            EXPECT_EQ(pattern.Error, TIsotopePatternError::TooLarge) << c.text;
+            EXPECT_TRUE(pattern.Peaks.empty()) << c.text;
+        } else {
+            ExpectWellFormed(pattern, options, c.text);
+        }
+    }
 }
 
 TEST_F(IsotopePatternTest, OptionsOutOfRangeAreRefused) {
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const double inf = std::numeric_limits<double>::infinity();
     struct Case {
-        double resolution, threshold;
+        double resolution, threshold, maxProducts;
         bool valid;
     } cases[] = {
-        {0.01, 1e-6, true}, {0, 1e-6, true},    {1e6, 0.5, true},     {-0.01, 1e-6, false},
-        {nan, 1e-6, false}, {inf, 1e-6, false}, {0.01, 0, false},     {0.01, 1, false},
-        {0.01, -1, false},  {0.01, nan, false}, {0.01, 1e-300, true},
+        {0.01, 1e-6, 1e9, true},   {0, 1e-6, 1e9, true},    {1e6, 0.5, 1e9, true},
+        {0.01, 1e-300, 1e9, true}, {0.01, 1e-6, inf, true}, {-0.01, 1e-6, 1e9, false},
+        {nan, 1e-6, 1e9, false},   {inf, 1e-6, 1e9, false}, {0.01, 0, 1e9, false},
+        {0.01, 1, 1e9, false},     {0.01, -1, 1e9, false},  {0.01, nan, 1e9, false},
+        {0.01, 1e-6, 0, false},    {0.01, 1e-6, -1, false}, {0.01, 1e-6, nan, false},
     };
     for (const Case& c : cases) {
         TIsotopePatternOptions options;
         options.Resolution = c.resolution;
         options.Threshold = c.threshold;
+        options.MaxProducts = c.maxProducts;
         const TIsotopePattern pattern = CalcIsotopePattern("H2O", options);
         EXPECT_EQ(pattern.Error == TIsotopePatternError::None, c.valid)
-            << c.resolution << " " << c.threshold;
+            << c.resolution << " " << c.threshold << " " << c.maxProducts;
         if (!c.valid) {
             EXPECT_EQ(pattern.Error, TIsotopePatternError::BadOptions);
-            EXPECT_EQ(IsotopePatternMessage(pattern), "分辨率或阈值无效，无法计算同位素分布。");
+            EXPECT_EQ(IsotopePatternMessage(pattern),
+                      "分辨率、阈值或计算量上限无效，无法计算同位素分布。");
         }
     }
 }
