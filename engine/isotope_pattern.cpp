@@ -83,8 +83,6 @@ public:
         return Combine(a, b, false);
     }
 
-    double MergeWidth() const { return mergeWidth_; }
-
 private:
     TDistribution Square(TDistribution& a) {
         Fit(a, a);

@@ -11,6 +11,8 @@
 // decides, at the edges, which fine peaks share a final peak. At the end the peaks are merged
 // until no two lie closer than the resolution (the closest pair first, each merged peak at the
 // intensity-weighted mean of its parts), or, in nominal mode, one peak per nominal mass.
+// Insulin takes a few milliseconds, a 50 kDa protein some tens; giants and heavy many-isotope
+// formulas can take seconds, so windows run it on a worker thread.
 //
 // Threads: CalcIsotopePattern reads only constant data (the element symbols and the isotope
 // table of isotope_abundances.h) and its arguments, and writes only its result. It reads none of
@@ -75,8 +77,10 @@ struct TIsotopePattern {
 
 // The pattern of formula, a text CheckFormula accepts after short names are expanded.
 // Atoms written as plain symbols take their element's natural composition; a designation takes
-// one isotope alone: {13C} carbon-13 (the table's mass for that mass number, or the number itself
-// when the table has no such isotope, as the evaluators do), {C} the most abundant isotope.
+// one isotope alone: {13C} carbon-13, {C} the most abundant isotope. A mass number takes the
+// table's mass for it, which knows the isotopes not found in nature too ({14C}, {99Tc}), or the
+// number itself when there is no such isotope, as the evaluators do. Masses always come from the
+// isotope table; the active weight set plays no part.
 // cancel, when given, is polled while the pattern is computed; raising it from another thread
 // ends the computation soon with Error Cancelled.
 TIsotopePattern CalcIsotopePattern(std::string_view formula,

@@ -363,6 +363,51 @@ TEST_F(IsotopePatternTest, NominalPatternsOfLargeMoleculesMatchPlainPolynomialMu
     }
 }
 
+TEST_F(IsotopePatternTest, MergingWhileBuildingGivesWhatMergingTheWholeFineDistributionGives) {
+    // The reference: the fine distribution (resolution 0, a threshold far below the default, so
+    // that small fine peaks still count where they merge into larger ones), then merged here the
+    // plain way: join the closest neighbours, one pair at a time, until all are the resolution
+    // apart. Peptides and insulin have dense fine structure, where combining fine peaks too
+    // early while building would join different ones.
+    for (const char* text :
+         {"C43H66N12O12S2", "C60H100N20O20S2", "C100H150N30O30S3", "C257H383N65O77S6"}) {
+        TIsotopePatternOptions fineOptions = Options(0, 0);
+        fineOptions.Threshold = 1e-9;
+        std::vector<TExpectedPeak> merged;
+        for (const TIsotopePeak& p : CalcIsotopePattern(text, fineOptions).Peaks)
+            merged.push_back({p.MZ, p.Fraction});
+        for (;;) {
+            size_t closest = 0;
+            double gap = 0.01;
+            for (size_t k = 0; k + 1 < merged.size(); ++k)
+                if (merged[k + 1].mz - merged[k].mz < gap) {
+                    gap = merged[k + 1].mz - merged[k].mz;
+                    closest = k;
+                }
+            if (gap >= 0.01) break;
+            TExpectedPeak &left = merged[closest], &right = merged[closest + 1];
+            const double total = left.relative + right.relative;
+            left.mz += (right.mz - left.mz) * (right.relative / total);
+            left.relative = total;
+            merged.erase(merged.begin() + static_cast<long>(closest) + 1);
+        }
+        double largest = 0;
+        for (const TExpectedPeak& p : merged) largest = std::max(largest, p.relative);
+        std::vector<TExpectedPeak> expected;
+        for (const TExpectedPeak& p : merged)
+            if (p.relative >= 1e-4 * largest)
+                expected.push_back({p.mz, 100 * p.relative / largest});
+
+        const TIsotopePattern pattern = CalcIsotopePattern(text, Options(0, 0.01));
+        const std::vector<TIsotopePeak> peaks = PeaksFrom(pattern, 0.01);
+        ASSERT_EQ(peaks.size(), expected.size()) << text;
+        for (size_t k = 0; k < peaks.size(); ++k) {
+            EXPECT_NEAR(peaks[k].MZ, expected[k].mz, 2e-5) << text << " #" << k;
+            EXPECT_NEAR(peaks[k].Relative, expected[k].relative, 0.01) << text << " #" << k;
+        }
+    }
+}
+
 TEST_F(IsotopePatternTest, FinePeaksOfEachNominalMassAddUpToTheNominalPeak) {
     for (const char* text : {"C257H383N65O77S6", "Mo12O40P", "SnCl4"}) {
         for (double resolution : {0.001, 0.01, 0.05}) {
@@ -663,10 +708,13 @@ TEST_F(IsotopePatternTest, ARaisedCancelFlagEndsTheComputation) {
     EXPECT_EQ(CalcIsotopePattern("C257H383N65O77S6", {}, &cancel).Error,
               TIsotopePatternError::None);
 
-    // Raised from another thread while a long computation (seconds) runs on a worker.
+    // Raised from another thread while a long computation (seconds, with no work limit) runs on
+    // a worker.
     cancel = false;
+    TIsotopePatternOptions unlimited;
+    unlimited.MaxProducts = std::numeric_limits<double>::infinity();
     TIsotopePattern result;
-    std::thread worker([&] { result = CalcIsotopePattern("O1000000", {}, &cancel); });
+    std::thread worker([&] { result = CalcIsotopePattern("O1000000", unlimited, &cancel); });
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
     cancel = true;
     worker.join();
