@@ -10,7 +10,6 @@
 #include <functional>
 #include <limits>
 #include <queue>
-#include <tuple>
 
 namespace chem {
 
@@ -267,45 +266,71 @@ struct TAtoms {
     std::int64_t Count;
 };
 
-// Merges neighbours closer than resolution, the closest pair first, until none are left.
-// peaks: (m/z, intensity), sorted by m/z.
-void MergeWithin(std::vector<std::pair<double, double>>& peaks, double resolution) {
-    const int n = static_cast<int>(peaks.size());
+// Merges neighbours closer than resolution, the closest pair first, until none are left, in
+// peaks[begin, end) (sorted by m/z); merged-away peaks get intensity -1.
+void MergeRun(std::vector<std::pair<double, double>>& peaks, int begin, int end,
+              double resolution) {
+    const int n = end - begin;
     std::vector<int> next(n), prev(n);
     std::vector<char> alive(n, 1);
     for (int i = 0; i < n; ++i) {
         next[i] = i + 1 < n ? i + 1 : -1;
         prev[i] = i - 1;
     }
-    using TGap = std::tuple<double, int, int>; // gap, left, right
-    std::priority_queue<TGap, std::vector<TGap>, std::greater<TGap>> gaps;
+    struct TGap {
+        double Gap;
+        int Left, Right;
+        bool operator>(const TGap& o) const {
+            return Gap != o.Gap ? Gap > o.Gap : Left > o.Left; // ties: the leftmost pair first
+        }
+    };
+    std::vector<TGap> heap;
+    heap.reserve(static_cast<size_t>(n));
+    std::priority_queue<TGap, std::vector<TGap>, std::greater<TGap>> gaps(std::greater<TGap>(),
+                                                                          std::move(heap));
+    auto at = [&](int i) -> std::pair<double, double>& { return peaks[begin + i]; };
     auto offer = [&](int left, int right) {
         if (left < 0 || right < 0) return;
-        const double gap = peaks[right].first - peaks[left].first;
-        if (gap < resolution) gaps.emplace(gap, left, right);
+        const double gap = at(right).first - at(left).first;
+        if (gap < resolution) gaps.push({gap, left, right});
     };
     for (int i = 0; i + 1 < n; ++i) offer(i, i + 1);
     while (!gaps.empty()) {
-        const auto [gap, left, right] = gaps.top();
+        const TGap top = gaps.top();
         gaps.pop();
+        const int left = top.Left, right = top.Right;
         // Entries go stale when either side has merged since they were offered.
         if (!alive[left] || !alive[right] || next[left] != right ||
-            peaks[right].first - peaks[left].first != gap)
+            at(right).first - at(left).first != top.Gap)
             continue;
-        auto& [mz, intensity] = peaks[left];
-        const double total = intensity + peaks[right].second;
-        mz += (peaks[right].first - mz) * (peaks[right].second / total);
+        auto& [mz, intensity] = at(left);
+        const double total = intensity + at(right).second;
+        mz += (at(right).first - mz) * (at(right).second / total);
         intensity = total;
         alive[right] = 0;
+        at(right).second = -1;
         next[left] = next[right];
         if (next[right] >= 0) prev[next[right]] = left;
         offer(prev[left], left);
         offer(left, next[left]);
     }
-    int kept = 0;
-    for (int i = 0; i < n; ++i)
-        if (alive[i]) peaks[kept++] = peaks[i];
-    peaks.resize(kept);
+}
+
+// Merges neighbours closer than resolution, the closest pair first, until none are left.
+// peaks: (m/z, intensity), sorted by m/z.
+void MergeWithin(std::vector<std::pair<double, double>>& peaks, double resolution) {
+    // A merged peak lies between its parts, so a gap of the resolution or more never shrinks:
+    // the runs between such gaps merge on their own.
+    const int n = static_cast<int>(peaks.size());
+    for (int begin = 0; begin < n;) {
+        int end = begin + 1;
+        while (end < n && peaks[end].first - peaks[end - 1].first < resolution) ++end;
+        if (end - begin > 1) MergeRun(peaks, begin, end, resolution);
+        begin = end;
+    }
+    peaks.erase(std::remove_if(peaks.begin(), peaks.end(),
+                               [](const std::pair<double, double>& p) { return p.second < 0; }),
+                peaks.end());
 }
 
 } // namespace
