@@ -11,6 +11,7 @@
 #include "formula_reading.h"
 #include "hill.h"
 #include "normalize.h"
+#include "isotope_pattern.h"
 #include "readers.h"
 #include "shortnames.h"
 #include "unsaturation.h"

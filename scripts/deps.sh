@@ -7,7 +7,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools libgl1-mesa-dev qt6-translations-l10n
   xvfb xdotool xclip fluxbox x11-utils xauth imagemagick
   fonts-noto-cjk fonts-liberation
-  libreoffice-writer-nogui python3 bc
+  libreoffice-writer-nogui python3 bc python3-periodictable
 )
 missing=()
 for p in "${packages[@]}"; do
