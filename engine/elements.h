@@ -11,6 +11,10 @@ constexpr int ElementCount = 111; // H (1) .. Rg (111)
 constexpr int SlotCount = 112;    // slot 0 belongs to no element
 constexpr int WeightSetCount = 5;
 
+// The electron's mass in u (CODATA 2018): an ion differs from its neutral formula by this per
+// charge.
+constexpr double ElectronMass = 5.48579909065e-4;
+
 using TWeightRow = std::array<double, SlotCount>;
 
 // Slot e = symbol of element e; slot 0 is empty. Constant, so that lookup tables built from it

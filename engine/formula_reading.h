@@ -10,13 +10,12 @@
 // (a QString index is the UTF-16 length of that prefix).
 #pragma once
 
+#include "elements.h"
+
 #include <string>
 #include <string_view>
 
 namespace chem {
-
-// The electron's mass in u: a cation weighs less than its neutral formula by this per charge.
-constexpr double ElectronMass = 5.48579909065e-4;
 
 struct TFormulaReading {
     int Code = 0;       // 0 valid, else the check's code (1 for a typed angle bracket)

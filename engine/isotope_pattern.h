@@ -21,15 +21,14 @@
 // CheckFormula on the GUI thread first, and hand the worker its own copy of the expanded text.
 #pragma once
 
+#include "elements.h"
+
 #include <atomic>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace chem {
-
-// Mass of the electron in u (CODATA 2018).
-constexpr double ElectronMass = 5.48579909065e-4;
 
 // More atoms than this give TIsotopePatternError::TooLarge rather than minutes of work.
 constexpr double IsotopePatternMaxAtoms = 1e8;
