@@ -16,6 +16,10 @@ class QMenu;
 class QPushButton;
 class QTextEdit;
 class TCompositionGrid;
+class TfrmBatch;
+class TfrmHistory;
+class TfrmHistoryRTF;
+class TfrmUnSatu;
 
 class TMainForm : public QMainWindow {
     Q_OBJECT
@@ -59,6 +63,12 @@ public:
     QAction* aboutAction;
     QAction* onTopAction; // "总在前面(&A)", always equal to Settings.OpOnTop
 
+    // The windows opened from the menus, created once with the main window.
+    TfrmHistory* frmHistory = nullptr;
+    TfrmHistoryRTF* frmHistoryRTF = nullptr;
+    TfrmBatch* frmBatch = nullptr;
+    TfrmUnSatu* frmUnSatu = nullptr;
+
     // The input row's state: the text was last set from the candidate list; the widest
     // candidate estimate since the list was rebuilt.
     bool CandidateTaken = false;
@@ -82,6 +92,9 @@ public slots:
     void HelpClick();
     void ExitClick();
     void ToggleOnTop();
+    void HistoryClick();
+    void BatchClick();
+    void UnsaturationClick();
     // A second start asks for the window: close dialogs, bring the window back and forward.
     void ResetForm();
 
@@ -94,6 +107,7 @@ protected:
 private:
     void CreateControls();
     void CreateMenus();
+    void CreateToolWindows();
     void ApplyLoadedSettings();
     void ApplyOnTop();
     void RenderInput();
