@@ -45,6 +45,7 @@ TfrmHistory::TfrmHistory(TfrmHistoryRTF& report, QWidget* parent)
     setMinimumSize(MinimumWidth, MinimumHeight);
     setSizeGripEnabled(true);
     CreateControls();
+    SelectRow(-1);
     template_ = MakeRenderTemplate(reHFormula->font());
     UpdateButtonsAndCaption();
 }
@@ -228,9 +229,12 @@ void TfrmHistory::lstHistoryClick() {
 }
 
 void TfrmHistory::SelectRow(int row) {
-    // Selecting by program is no click: the callers decide what to show.
+    // Selecting by program is no click: the callers decide what to show. Setting "no row" also
+    // keeps the list from making its first entry current when it gets the focus: an entry is
+    // shown only when the user picks it.
     const QSignalBlocker blocker(lstHistory);
-    lstHistory->setCurrentRow(row);
+    // The view's own setter: the list widget's would not tell the view a row was chosen.
+    lstHistory->setCurrentIndex(row < 0 ? QModelIndex() : lstHistory->model()->index(row, 0));
     if (row < 0) lstHistory->clearSelection();
 }
 
@@ -253,6 +257,7 @@ void TfrmHistory::btnClearClick() {
         const QSignalBlocker blocker(lstHistory);
         lstHistory->clear();
     }
+    SelectRow(-1);
     ShowSelectedEntry();
     UpdateButtonsAndCaption();
 }
@@ -295,7 +300,8 @@ bool TfrmHistory::LoadFile(const QString& path) {
             accepted << QString::fromUtf8(line.data(), static_cast<qsizetype>(line.size()));
     if (AskYesNo(this, QStringLiteral("提示"), QStringLiteral("是否清空当前列表？"), false)) {
         const QSignalBlocker blocker(lstHistory);
-        lstHistory->clear(); // nothing selected; the details keep what they showed
+        lstHistory->clear();
+        SelectRow(-1); // nothing selected; the details keep what they showed
     }
     lstHistory->addItems(accepted);
     UpdateButtonsAndCaption();
