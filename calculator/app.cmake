@@ -3,7 +3,7 @@ add_library(zerafin_app STATIC
   Shell.cpp Shell.h
   ModalWindow.cpp ModalWindow.h
   Main.cpp MainInput.cpp MainCalc.cpp Main.h
-  MainTools.cpp UnSatuForm.cpp UnSatuForm.h
+  MainTools.cpp
   platform/AppPaths.cpp platform/AppPaths.h
   platform/ExternalPrograms.cpp platform/ExternalPrograms.h
   platform/SingleInstance.cpp platform/SingleInstance.h
