@@ -13,6 +13,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QTextDocument>
 #include <QTextEdit>
 #include <QVBoxLayout>
 
@@ -45,7 +46,6 @@ TfrmHistoryRTF::TfrmHistoryRTF(QWidget* parent) : QDialog(parent) {
     reHistory->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     reHistory->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     reHistory->setMinimumWidth(MinimumDocumentWidth);
-    reHistory->document()->setUndoRedoEnabled(false); // replaced as a whole, never edited
     reHistory->setFont(FormulaFont(16));
     reHistory->document()->setDefaultFont(reHistory->font());
 
@@ -95,11 +95,22 @@ TfrmHistoryRTF::TfrmHistoryRTF(QWidget* parent) : QDialog(parent) {
 }
 
 void TfrmHistoryRTF::SetReport(const QStringList& entries) {
+    // Written into a new document that the box then takes: a document shown while it is written
+    // would be laid out in full at once, a new one is laid out bit by bit as the box shows it.
+    // The report is shown from its start, since moving the caret to its end would lay it out
+    // in full again.
+    QTextDocument* old = reHistory->document();
+    const bool earlierReport = old->parent() == reHistory; // the box deletes only its own
+    auto* report = new QTextDocument(reHistory);
+    report->setUndoRedoEnabled(false); // replaced as a whole, never edited
+    report->setDefaultFont(reHistory->font());
+    report->setDefaultTextOption(old->defaultTextOption()); // the TAB width
+    report->setDocumentMargin(old->documentMargin());
     WriteColouredReport(
-        *reHistory->document(),
-        HistoryReportLines(ToUtf8(entries), Settings.OpShort, AmountStyle(Settings)));
+        *report, HistoryReportLines(ToUtf8(entries), Settings.OpShort, AmountStyle(Settings)));
+    reHistory->setDocument(report);
+    if (earlierReport) delete old;
     ReportedEntryCount = static_cast<int>(entries.size());
-    reHistory->moveCursor(QTextCursor::End);
     UpdateButtonsAndCaption();
 }
 

@@ -32,8 +32,8 @@ public:
     // Entries in the report shown; 0 before any report and after clearing.
     int ReportedEntryCount = 0;
 
-    // Replaces the document by the report of these entries under the current settings, with the
-    // caret at its end.
+    // Replaces the document by the report of these entries under the current settings, shown
+    // from its start.
     void SetReport(const QStringList& entries);
 
     // The document as a text file (UTF-8, CR LF); false with the reason when it cannot be written.

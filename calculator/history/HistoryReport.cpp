@@ -47,6 +47,35 @@ std::vector<std::string> HistoryReportLines(const std::vector<std::string>& entr
     return lines;
 }
 
+namespace {
+
+bool IsBlank(QStringView text) {
+    for (const QChar c : text)
+        if (c != u'\t' && c != u' ') return false;
+    return true;
+}
+
+// The runs of one line, a number's role taking in the blanks that lead to the next number of the
+// same role: the TABs between the green columns of a table line are invisible either way, and
+// one run instead of five keeps a long report quick to build.
+QVector<TFormulaRun> ReportRuns(const QString& line) {
+    QVector<TFormulaRun> runs;
+    ForEachFormulaRun(line, [&](const TFormulaRun& run) {
+        const int n = static_cast<int>(runs.size());
+        if (run.Role != TRunRole::Plain && n >= 2 && runs[n - 2].Role == run.Role &&
+            runs[n - 1].Role == TRunRole::Plain &&
+            IsBlank(QStringView(line).mid(runs[n - 1].Start, runs[n - 1].Length))) {
+            runs.removeLast();
+            runs.last().Length = run.Start + run.Length - runs.last().Start;
+            return;
+        }
+        runs.push_back(run);
+    });
+    return runs;
+}
+
+} // namespace
+
 void WriteColouredReport(QTextDocument& document, const std::vector<std::string>& lines) {
     document.clear();
     const QTextCharFormat plain;
@@ -68,16 +97,30 @@ void WriteColouredReport(QTextDocument& document, const std::vector<std::string>
     };
     QTextCursor cursor(&document);
     cursor.beginEditBlock();
+    // Plain text, line breaks included, goes in with one call up to the next number: the
+    // document's cost is per call.
+    QString pending;
+    auto flush = [&] {
+        if (pending.isEmpty()) return;
+        cursor.insertText(pending, plain);
+        pending.clear();
+    };
     bool first = true;
     for (const std::string& bytes : lines) {
-        if (!first) cursor.insertBlock(QTextBlockFormat(), plain);
+        if (!first) pending += u'\n';
         first = false;
         // Each line starts afresh: a number at its start is no count of the line before.
         const QString line = QString::fromStdString(bytes);
-        ForEachFormulaRun(line, [&](const TFormulaRun& run) {
-            cursor.insertText(line.mid(run.Start, run.Length), formatOf(run.Role));
-        });
+        for (const TFormulaRun& run : ReportRuns(line)) {
+            if (run.Role == TRunRole::Plain) {
+                pending += QStringView(line).mid(run.Start, run.Length);
+            } else {
+                flush();
+                cursor.insertText(line.mid(run.Start, run.Length), formatOf(run.Role));
+            }
+        }
     }
+    flush();
     cursor.endEditBlock();
 }
 

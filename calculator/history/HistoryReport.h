@@ -19,8 +19,9 @@ std::vector<std::string> HistoryReportLines(const std::vector<std::string>& entr
 
 // Replaces the document's content by the lines, one paragraph each. Numbers after a letter or a
 // closing bracket are lowered and blue, numbers after "{" raised and red, every other number
-// green; the rest keeps the document's default look, so a font given to the document later
-// reaches the whole report.
+// green (with the TABs between the green numbers of a table line); the rest keeps the
+// document's default look, so a font given to the document later reaches the whole report.
+// Quickest on a new document that no window shows yet.
 void WriteColouredReport(QTextDocument& document, const std::vector<std::string>& lines);
 
 // The document as a text file: UTF-8 without byte-order mark, paragraphs separated by CR LF.

@@ -133,20 +133,46 @@ private slots:
         QCOMPARE(lines.size(), 16); // two blocks of eight lines
         // Letters and signs keep the default look; counts are lowered and blue, isotope mass
         // numbers raised and red, every other number green.
-        QCOMPARE(lines[0], QString("nnnnncnnnncnn"));         // 化学式：H2O\t*H2O*
-        QCOMPARE(lines[1], QString("nnnkkkkkkk"));            // 式量：18.0153
-        QCOMPARE(lines[2], QString("nnnnncn"));               // 最简式：H2O
-        QCOMPARE(lines[3], QString("nnnnn"));                 // 元素统计：
-        QCOMPARE(lines[5], QString("nnnnknkkkkkknkkkkkkkn")); // \tH \t2\t2.0159\t11.1898%
+        QCOMPARE(lines[0], QString("nnnnncnnnncnn")); // 化学式：H2O\t*H2O*
+        QCOMPARE(lines[1], QString("nnnkkkkkkk"));    // 式量：18.0153
+        QCOMPARE(lines[2], QString("nnnnncn"));       // 最简式：H2O
+        QCOMPARE(lines[3], QString("nnnnn"));         // 元素统计：
+        // The TABs between the green columns go green with them (invisible either way).
+        QCOMPARE(lines[5], QString("nnnnkkkkkkkkkkkkkkkkn")); // \tH \t2\t2.0159\t11.1898%
         QCOMPARE(lines[7], QString(""));
         QCOMPARE(lines[8], QString("nnnnniinnncnnniinnncn"));   // 化学式：{13C}O2\t*{13C}O2*
-        QCOMPARE(lines[14], QString("nnnnknkkkkkkknkkkkkkkn")); // \tO \t2\t31.9988\t71.1050%
+        QCOMPARE(lines[14], QString("nnnnkkkkkkkkkkkkkkkkkn")); // \tO \t2\t31.9988\t71.1050%
         QCOMPARE(lines[15], QString(""));
         QCOMPARE(document.toPlainText(), ReportText({"H2O", "{13C}O2"}));
         // No run carries a font: the report takes the font of the box it is shown in.
         for (QTextBlock block = document.begin(); block.isValid(); block = block.next())
             for (auto it = block.begin(); !it.atEnd(); ++it)
                 QVERIFY(!it.fragment().charFormat().hasProperty(QTextFormat::FontFamilies));
+    }
+
+    // Blanks take a number's colour only between two numbers of the same role.
+    void blanksBetweenNumbers_data() {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<QString>("formats");
+        QTest::newRow("table columns") << "\t1\t2.5\tx"
+                                       << "nkkkkknn";
+        QTest::newRow("count, then coefficient") << "H2 2"
+                                                 << "ncnk";
+        QTest::newRow("counts over a space") << "H2 O2"
+                                             << "ncnnc";
+        QTest::newRow("numbers on two lines stay apart") << "1\n\t2"
+                                                         << "k|nk";
+        QTest::newRow("a blank at the end") << "x2\t"
+                                            << "ncn";
+    }
+    void blanksBetweenNumbers() {
+        QFETCH(QString, line);
+        QFETCH(QString, formats);
+        std::vector<std::string> lines;
+        for (const QString& part : line.split(u'\n')) lines.push_back(part.toStdString());
+        QTextDocument document;
+        WriteColouredReport(document, lines);
+        QCOMPARE(DescribeFormats(document), formats);
     }
 
     void plainTextHasCrLfAndNoMark() {
@@ -172,8 +198,7 @@ private slots:
         QCOMPARE(form_->windowTitle(), QString("历史- RTF模式，共1项"));
         QCOMPARE(form_->reHistory->toPlainText(), WaterBlock);
         QVERIFY(form_->btnSavePlainText->isEnabled());
-        QCOMPARE(form_->reHistory->textCursor().position(),
-                 form_->reHistory->document()->characterCount() - 1); // caret at the end
+        QCOMPARE(form_->reHistory->textCursor().position(), 0); // shown from its start
     }
 
     void clearAsksWithYesAsDefault() {
