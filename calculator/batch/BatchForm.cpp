@@ -6,7 +6,6 @@
 #include "CompositionGrid.h"
 #include "FillCompositionGrid.h"
 #include "FormulaFonts.h"
-#include "FormulaList.h"
 #include "GridTabCopy.h"
 #include "Prompts.h"
 #include "TextFiles.h"
@@ -114,6 +113,7 @@ void TfrmBatch::CreateControls() {
     connect(btnCancelLoad, &QPushButton::clicked, loader_, &TBatchLoader::Cancel);
     connect(loader_, &TBatchLoader::Progress, this, &TfrmBatch::LoadProgress);
     connect(loader_, &TBatchLoader::Finished, this, &TfrmBatch::LoadDone);
+    connect(loader_, &TBatchLoader::Failed, this, &TfrmBatch::LoadFailed);
 }
 
 void TfrmBatch::UpdateButtonsAndCaption() {
@@ -157,31 +157,42 @@ bool TfrmBatch::IsLoading() const {
 
 bool TfrmBatch::LoadFile(const QString& path) {
     if (IsLoading()) return false;
-    QByteArray bytes;
     QString error;
-    if (!ReadWholeFile(path, bytes, &error)) {
-        ShowFileError(this, QStringLiteral("无法读取文件：\n\"%1\"\n%2")
-                                .arg(QDir::toNativeSeparators(path), error));
+    if (!loader_->Start(path, &error)) {
+        ShowReadError(path, error);
         return false;
     }
+    loadingPath_ = path;
     loadStarted_ = QDateTime::currentMSecsSinceEpoch();
-    std::string text = DecodeFormulaListBytes(
-        std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
-    bytes.clear();
-    loader_->Start(std::move(text));
-    pgbLoad->setRange(0, std::max(loader_->LineCount(), 1));
+    pgbLoad->setRange(0, 1000);
     pgbLoad->setValue(0);
     UpdateButtonsAndCaption();
     return true;
 }
 
-void TfrmBatch::LoadProgress(int done, int) {
-    pgbLoad->setValue(done);
+void TfrmBatch::ShowReadError(const QString& path, const QString& error) {
+    ShowFileError(
+        this,
+        QStringLiteral("无法读取文件：\n\"%1\"\n%2").arg(QDir::toNativeSeparators(path), error));
+}
+
+void TfrmBatch::LoadProgress(int permille) {
+    pgbLoad->setValue(permille);
     if (!pgbLoad->isVisible() &&
         QDateTime::currentMSecsSinceEpoch() - loadStarted_ >= ProgressDelayMilliseconds) {
         pgbLoad->show();
         btnCancelLoad->show();
     }
+}
+
+void TfrmBatch::LoadFailed(const QString& error) {
+    pgbLoad->hide();
+    btnCancelLoad->hide();
+    loader_->TakeRows();
+    UpdateButtonsAndCaption();
+    if (!abandoning_) ShowReadError(loadingPath_, error); // the table stays as it was
+    abandoning_ = false;
+    emit LoadFinished();
 }
 
 void TfrmBatch::LoadDone(bool) {

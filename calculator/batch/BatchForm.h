@@ -64,10 +64,13 @@ private:
     // The composition of a data row in the detail grid; -1 empties its cells.
     void ShowRowDetail(int row);
     void ClearDetail();
-    void LoadProgress(int done, int total);
+    void LoadProgress(int permille);
     void LoadDone(bool cancelled);
+    void LoadFailed(const QString& error);
+    void ShowReadError(const QString& path, const QString& error);
 
     TBatchLoader* loader_;
+    QString loadingPath_;
     qint64 loadStarted_ = 0;
     bool abandoning_ = false;
 };

@@ -1,15 +1,16 @@
-// Checks and computes the lines of a formula list on the GUI thread in short slices, so the
-// window keeps answering input while a long file loads; the engine is never used from another
-// thread.
+// Reads a formula list and checks and computes its lines on the GUI thread in short slices, so
+// the window keeps answering input while a long file loads; the engine is never used from
+// another thread.
 #pragma once
 
 #include "BatchTableModel.h"
 
+#include <QFile>
 #include <QObject>
+#include <QString>
 #include <QTimer>
 
 #include <string>
-#include <string_view>
 #include <vector>
 
 class TBatchLoader : public QObject {
@@ -19,31 +20,47 @@ public:
 
     // Work per slice before the event loop runs again.
     int SliceMilliseconds = 8;
+    // Bytes read, or checked for their encoding, between two looks at the clock.
+    static constexpr size_t ChunkBytes = 1 << 20;
 
-    // Starts on a decoded text (kept until the load ends); the lines are read by the settings
-    // in force now. A load already running is stopped first.
-    void Start(std::string text);
-    // Stops after the current line; Finished follows at once.
+    // Opens the file and starts; false with the reason in *error when it cannot be opened. The
+    // lines are read by the settings and short names in force while the load runs. A load
+    // already running is stopped first.
+    bool Start(const QString& path, QString* error);
+    // Stops at once; Finished(true) follows before this returns.
     void Cancel();
     bool IsRunning() const { return timer_.isActive(); }
 
-    int LinesDone() const { return static_cast<int>(next_); }
-    int LineCount() const { return static_cast<int>(lines_.size()); }
+    // How far the load is, in thousandths (reading and computing count half each).
+    int Permille() const;
     // The accepted lines so far, with their results, in file order; taken by the caller.
     std::vector<TBatchRow> TakeRows();
 
 signals:
-    void Progress(int linesDone, int lineCount);
-    // The last line was read, or the load was cancelled (cancelled true).
+    void Progress(int permille);
+    // The last line was computed, or the load was cancelled (cancelled true).
     void Finished(bool cancelled);
+    // The file could not be read to its end; nothing of it is to be used.
+    void Failed(const QString& error);
 
 private:
+    enum class TPhase { Reading, Checking, Computing };
+
     void RunSlice();
+    bool ReadChunk();
+    void CheckChunk();
+    void ConvertWhole();
+    void StartComputing();
+    void ComputeLines(const class QElapsedTimer& clock);
     void Stop();
 
     QTimer timer_;
-    std::string text_;
-    std::vector<std::string_view> lines_;
-    size_t next_ = 0;
+    QFile file_;
+    TPhase phase_ = TPhase::Reading;
+    std::string text_; // the file's bytes, then its text as UTF-8
+    size_t checked_ = 0;
+    size_t next_ = 0;  // the start of the next line to compute
+    size_t start_ = 0; // the first line's start (after a byte-order mark)
+    size_t lineBreaks_ = 0;
     std::vector<TBatchRow> rows_;
 };

@@ -3,22 +3,49 @@
 #include "TextEncoding.h"
 #include "chemlib.h"
 
+#include <cstdint>
+#include <cstring>
+
 std::string DecodeFormulaListBytes(std::string_view bytes) {
     return ini::DecodeIniBytes(bytes);
 }
 
+size_t FirstInvalidUtf8(std::string_view bytes, size_t from, size_t to) {
+    size_t i = from;
+    while (i < to) {
+        // Plain ASCII eight bytes at a time: no byte with its high bit set.
+        if (i + 8 <= to) {
+            std::uint64_t word;
+            std::memcpy(&word, bytes.data() + i, sizeof word);
+            if ((word & 0x8080808080808080ull) == 0) {
+                i += 8;
+                continue;
+            }
+        }
+        const size_t length = ini::Utf8SequenceLength(bytes, i);
+        if (length == 0) return i;
+        i += length;
+    }
+    return to;
+}
+
+std::string_view NextFormulaLine(std::string_view text, size_t& pos) {
+    const size_t start = pos;
+    size_t end = text.find('\n', start);
+    if (end == std::string_view::npos) {
+        end = text.size();
+        pos = end;
+    } else {
+        pos = end + 1;
+        if (end > start && text[end - 1] == '\r') --end; // CR LF
+    }
+    return text.substr(start, end - start);
+}
+
 std::vector<std::string_view> SplitFormulaLines(std::string_view text) {
     std::vector<std::string_view> lines;
-    size_t start = 0;
-    while (start < text.size()) {
-        size_t end = text.find('\n', start);
-        const size_t next = end == std::string_view::npos ? text.size() : end + 1;
-        if (end == std::string_view::npos) end = text.size();
-        size_t length = end - start;
-        if (end < text.size() && length > 0 && text[end - 1] == '\r') --length; // CR LF
-        lines.push_back(text.substr(start, length));
-        start = next;
-    }
+    size_t pos = 0;
+    while (pos < text.size()) lines.push_back(NextFormulaLine(text, pos));
     return lines;
 }
 

@@ -1,8 +1,11 @@
 // Speed and memory of the batch window and the history report over a corpus of formulas
 // (ZERAFIN_CORPUS, else the engine's sample), on the offscreen platform:
 // - BM_BatchLoad: a whole file loaded, checked, computed and its first rows drawn, the clearing
-//   question answered at once; max_gap_ms is the longest time the event loop waited between two
-//   turns during the load, rss_mb the memory the rows and the table keep.
+//   question answered at once. work_ms is the thread's processor time per load; max_gap_ms the
+//   longest time the event loop waited between two turns during the load, by the clock, and
+//   max_gap_work_ms the same in processor time (what the program itself spent, whatever else
+//   runs on the machine), max_slice_ms that time until the question shows (the slices of
+//   reading and computing); rss_mb the memory the rows and the table keep.
 // - BM_HistoryReport: the report of 1,000 history entries written and coloured; the "Shown"
 //   variant also lays out and draws the report's first page.
 #include "BatchForm.h"
@@ -23,6 +26,8 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
+#include <cstring>
+#include <ctime>
 #include <fstream>
 #include <string>
 
@@ -42,29 +47,52 @@ double MemoryMb(const char* key) {
     return 0;
 }
 
+// The processor time of this thread in ms: unlike the clock, not advanced while other
+// programs have the processor.
+double ThreadMs() {
+    timespec t;
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
+
+struct TGaps {
+    double Wall = 0;    // the longest wait between two turns of the event loop, by the clock
+    double Work = 0;    // the same in the thread's processor time
+    double Reading = 0; // Work until the question shows: the slices of reading and computing
+};
+
 // Runs the event loop until the load ends, answering the clearing question with Yes and
 // recording the longest wait between two turns of the loop.
-double RunLoad(TfrmBatch& form, const QString& path) {
+TGaps RunLoad(TfrmBatch& form, const QString& path) {
     QElapsedTimer turn;
     turn.start();
-    qint64 longest = 0;
+    double lastWork = ThreadMs();
+    TGaps gaps;
+    bool asked = false;
     QTimer probe;
     probe.setInterval(0);
     QObject::connect(&probe, &QTimer::timeout, [&] {
-        longest = std::max(longest, turn.nsecsElapsed());
+        gaps.Wall = std::max(gaps.Wall, turn.nsecsElapsed() / 1e6);
         turn.restart();
-        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
+        const double work = ThreadMs();
+        gaps.Work = std::max(gaps.Work, work - lastWork);
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box && !asked) gaps.Reading = std::max(gaps.Reading, work - lastWork);
+        lastWork = work;
+        if (box) {
+            asked = true;
             box->button(QMessageBox::Yes)->click();
+        }
     });
     bool finished = false;
     const auto connection =
         QObject::connect(&form, &TfrmBatch::LoadFinished, [&finished] { finished = true; });
     probe.start();
-    if (!form.LoadFile(path)) return -1;
+    if (!form.LoadFile(path)) return {-1, -1};
     while (!finished) QApplication::processEvents(QEventLoop::WaitForMoreEvents);
     probe.stop();
     QObject::disconnect(connection);
-    return longest / 1e6;
+    return gaps;
 }
 
 void BM_BatchLoad(benchmark::State& state) {
@@ -73,16 +101,25 @@ void BM_BatchLoad(benchmark::State& state) {
     form.show();
     QApplication::processEvents();
     const double before = MemoryMb("VmRSS:");
-    double gap = 0;
+    TGaps worst;
+    double work = 0;
     for (auto _ : state) {
         QElapsedTimer clock;
         clock.start();
-        gap = std::max(gap, RunLoad(form, path));
+        const double started = ThreadMs();
+        const TGaps gaps = RunLoad(form, path);
         form.strgdFormular->viewport()->repaint(); // the visible rows drawn
         state.SetIterationTime(clock.nsecsElapsed() / 1e9);
+        work += ThreadMs() - started;
+        worst.Wall = std::max(worst.Wall, gaps.Wall);
+        worst.Work = std::max(worst.Work, gaps.Work);
+        worst.Reading = std::max(worst.Reading, gaps.Reading);
     }
     state.counters["rows"] = form.Model->RowCount();
-    state.counters["max_gap_ms"] = gap;
+    state.counters["work_ms"] = work / static_cast<double>(state.iterations());
+    state.counters["max_gap_ms"] = worst.Wall;
+    state.counters["max_gap_work_ms"] = worst.Work;
+    state.counters["max_slice_ms"] = worst.Reading;
     state.counters["rss_mb"] = MemoryMb("VmRSS:") - before;
     state.counters["peak_rss_mb"] = MemoryMb("VmHWM:");
 }

@@ -10,6 +10,7 @@
 
 #include <QAction>
 #include <QClipboard>
+#include <QDir>
 #include <QFile>
 #include <QHeaderView>
 #include <QImage>
@@ -17,6 +18,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <memory>
 
@@ -277,14 +279,59 @@ private slots:
         QVERIFY(message.Text.contains(path));
     }
 
+    void unreadableFileLeavesTheTable_data() {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("missing") << "missing.txt";
+        QTest::newRow("a folder") << "folder";
+    }
     void unreadableFileLeavesTheTable() {
+        QFETCH(QString, name);
+        QVERIFY(QDir(dir_.path()).mkpath("folder"));
         QVERIFY(Load("H2O\n"));
         TModalWatcher watcher;
         watcher.AnswerMessage(QMessageBox::Ok);
-        QVERIFY(!form_->LoadFile(dir_.filePath("missing.txt")));
+        QSignalSpy finished(form_.get(), &TfrmBatch::LoadFinished);
+        const QString path = dir_.filePath(name);
+        if (form_->LoadFile(path)) QVERIFY(finished.wait(5000)); // failed while reading
+        QTRY_COMPARE(watcher.Shown, 1);
         QCOMPARE(watcher.Title, QString("错误"));
+        QVERIFY(watcher.Text.contains(path));
         QCOMPARE(form_->Model->RowCount(), 1);
         QVERIFY(!form_->IsLoading());
+        QVERIFY(form_->btnLoad->isEnabled());
+    }
+
+    // Files from any editor: marks, UTF-16, GB18030, and files larger than one read.
+    void encodingsAndSizes_data() {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<QString>("first");
+        QTest::newRow("UTF-8 mark") << QByteArray("\xEF\xBB\xBFH2O\r\nNaCl\r\n") << 2 << "H2O";
+        QTest::newRow("UTF-16 LE") << QByteArray("\xFF\xFEH\0"
+                                                 "2\0O\0\r\0\n\0",
+                                                 12)
+                                   << 1 << "H2O";
+        // "水分子" in GB18030 on the first line: no formula, but the file is read as GB18030.
+        QTest::newRow("GB18030") << QByteArray("\xCB\xAE\xB7\xD6\xD7\xD3\nH2O\n") << 1 << "H2O";
+        QByteArray large = QByteArray("CuSO4-5H2O\n").repeated(150000); // 1.6 MB
+        QTest::newRow("several reads") << large << 150000 << "CuSO4-5H2O";
+        QTest::newRow("several reads, GB18030 at the end")
+            << large + "\xCB\xAE\xB7\xD6\xD7\xD3\nH2O" << 150001 << "CuSO4-5H2O";
+        QTest::newRow("empty file") << QByteArray() << 0 << "";
+    }
+    void encodingsAndSizes() {
+        QFETCH(QByteArray, file);
+        QFETCH(int, rows);
+        QFETCH(QString, first);
+        QVERIFY(Load(file));
+        QCOMPARE(form_->Model->RowCount(), rows);
+        if (rows > 0) {
+            QCOMPARE(QString::fromStdString(form_->Model->Row(0).Formula), first);
+            QCOMPARE(QString::fromStdString(form_->Model->Row(rows - 1).Formula),
+                     rows == 150001                ? QString("H2O")
+                     : first == "H2O" && rows == 2 ? "NaCl"
+                                                   : first);
+        }
     }
 
     void loadCommandAsksForTheFile() {
@@ -347,24 +394,31 @@ private slots:
         TModalWatcher question;
         question.AnswerMessage(QMessageBox::No);
         QSignalSpy finished(form_.get(), &TfrmBatch::LoadFinished);
-        QSignalSpy progress(&form_->Loader(), &TBatchLoader::Progress);
+        // Other events are handled between the slices of a load.
+        bool loadingWhenTheTimerFired = false;
+        QTimer::singleShot(0, form_.get(), [&] { loadingWhenTheTimerFired = form_->IsLoading(); });
+        bool barShown = false, refused = false;
+        connect(&form_->Loader(), &TBatchLoader::Progress, form_.get(), [&](int permille) {
+            if (permille <= 600 || !form_->IsLoading()) return;
+            barShown = form_->pgbLoad->isVisible();
+            refused = !form_->LoadFile(path); // one load at a time
+            form_->btnCancelLoad->click();
+        });
         QVERIFY(form_->LoadFile(path));
         QVERIFY(form_->IsLoading());
         QVERIFY(!form_->btnLoad->isEnabled());
-        QTRY_VERIFY(progress.count() >= 3); // the event loop runs between slices
-        QVERIFY(form_->pgbLoad->isVisible());
-        QVERIFY(!form_->LoadFile(path)); // one load at a time
-        form_->btnCancelLoad->click();
-        QVERIFY(finished.count() == 1 || finished.wait(5000));
+        QVERIFY(finished.wait(10000));
+        QVERIFY(loadingWhenTheTimerFired);
+        QVERIFY(barShown);
+        QVERIFY(refused);
         QCOMPARE(question.Shown, 1);
         const int loaded = form_->Model->RowCount();
         QVERIFY(loaded > 0);
-        QVERIFY(loaded < 30000);
+        QVERIFY(loaded < 30000); // three of every four lines are formulas
         QVERIFY(!form_->pgbLoad->isVisible());
         QVERIFY(form_->btnLoad->isEnabled());
         QCOMPARE(form_->windowTitle(), QString("批量计算 - 共%1项").arg(loaded));
-        // Rows in file order, three of every four lines.
-        QCOMPARE(TableRows(*form_->Model)[2][0], QString("CuSO4-5H2O"));
+        QCOMPARE(TableRows(*form_->Model)[2][0], QString("CuSO4-5H2O")); // in file order
     }
 
     void closingDuringALoadAddsNothing() {
@@ -373,10 +427,11 @@ private slots:
         TModalWatcher question;
         question.AnswerMessage(QMessageBox::Yes);
         QSignalSpy finished(form_.get(), &TfrmBatch::LoadFinished);
+        connect(&form_->Loader(), &TBatchLoader::Progress, form_.get(), [&](int permille) {
+            if (permille > 600 && form_->isVisible()) form_->reject();
+        });
         QVERIFY(form_->LoadFile(WriteFile(ManyLines(40000))));
-        QTRY_VERIFY(form_->Loader().LinesDone() > 0);
-        form_->reject();
-        QCOMPARE(finished.count(), 1);
+        QVERIFY(finished.wait(10000));
         QVERIFY(!form_->IsLoading());
         QVERIFY(!form_->isVisible());
         QTest::qWait(50);

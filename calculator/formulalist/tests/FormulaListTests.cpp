@@ -78,6 +78,28 @@ TEST(DecodeFormulaListBytes, Encodings) {
     for (const Case& c : cases) EXPECT_EQ(DecodeFormulaListBytes(c.bytes), c.text) << c.name;
 }
 
+TEST(FirstInvalidUtf8, WhereTheBytesStopBeingUtf8) {
+    struct Case {
+        const char* name;
+        std::string bytes;
+        size_t from, to, result;
+    };
+    const std::string ascii = "H2O\nNaCl\nKCl\nCuSO4\n"; // longer than one 8-byte step
+    const Case cases[] = {
+        {"ASCII", ascii, 0, ascii.size(), ascii.size()},
+        {"invalid after two steps", ascii + "\xB7" + "x", 0, ascii.size() + 2, ascii.size()},
+        {"Chinese", "\xE6\xB0\xB4\xE5\x88\x86", 0, 6, 6},
+        {"a sequence may run past the end", "ab\xE6\xB0\xB4", 0, 3, 3},
+        {"cut short by the text's end", "ab\xE6\xB0", 0, 4, 2},
+        {"overlong form", "abc\xC0\xAF", 0, 5, 3},
+        {"GB18030 pair", "\xCB\xAE\xB7\xD6", 0, 4, 2},
+        {"from the middle", ascii + "\xFF", 4, ascii.size() + 1, ascii.size()},
+        {"nothing to check", "\xFF", 0, 0, 0},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(FirstInvalidUtf8(c.bytes, c.from, c.to), c.result) << c.name;
+}
+
 TEST_F(FormulaListTest, AcceptedLines) {
     chem::ShortNameList = {"Ph", "Nul"};
     chem::ShortValueList = {"<C6H5>", "<>"};
