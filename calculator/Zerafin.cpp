@@ -6,6 +6,9 @@
 #include "TerminationSignals.h"
 
 #include <QApplication>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
 
 #include <cstdio>
 #include <cstdlib>
@@ -32,6 +35,13 @@ int main(int argc, char** argv) {
     case TSingleInstance::TRole::Primary:
         break;
     }
+
+    // Qt's own texts (Yes and No in the questions, the file and font dialogs) in Chinese, when
+    // installed.
+    QTranslator qtTexts;
+    if (qtTexts.load(QLocale(QLocale::Chinese, QLocale::China), QStringLiteral("qtbase"),
+                     QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QApplication::installTranslator(&qtTexts);
 
     TMainForm mainForm(SettingsFilePath());
     MainForm = &mainForm;

@@ -9,6 +9,7 @@
 #include "GridTabCopy.h"
 #include "Prompts.h"
 #include "TextFiles.h"
+#include "WindowPlacement.h"
 #include "chemlib.h"
 
 #include <QClipboard>
@@ -49,7 +50,6 @@ void TfrmBatch::CreateControls() {
     strgResult->setObjectName("strgResult");
     const int widths[TCompositionGrid::ColumnCount] = {115, 108, 110, 100};
     strgResult->SetColumnWidths(widths);
-    strgResult->verticalHeader()->setDefaultSectionSize(20);
     UseTabSeparatedCopy(*strgResult);
 
     btnLoad = new QPushButton(QStringLiteral("载入(&L)..."), this);
@@ -127,6 +127,8 @@ void TfrmBatch::UpdateButtonsAndCaption() {
 }
 
 void TfrmBatch::showEvent(QShowEvent* event) {
+    if (!placed_) CentreOnScreen(*this);
+    placed_ = true;
     UpdateButtonsAndCaption();
     QDialog::showEvent(event);
 }

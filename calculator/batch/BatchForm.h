@@ -73,4 +73,5 @@ private:
     QString loadingPath_;
     qint64 loadStarted_ = 0;
     bool abandoning_ = false;
+    bool placed_ = false;
 };

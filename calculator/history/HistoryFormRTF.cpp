@@ -5,6 +5,7 @@
 #include "Prompts.h"
 #include "Settings.h"
 #include "TextFiles.h"
+#include "WindowPlacement.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -121,6 +122,8 @@ void TfrmHistoryRTF::UpdateButtonsAndCaption() {
 }
 
 void TfrmHistoryRTF::showEvent(QShowEvent* event) {
+    if (!placed_) CentreOnScreen(*this);
+    placed_ = true;
     UpdateButtonsAndCaption();
     QDialog::showEvent(event);
 }

@@ -57,4 +57,6 @@ protected:
 
 private:
     void UpdateButtonsAndCaption();
+
+    bool placed_ = false;
 };

@@ -4,6 +4,7 @@
 #include "FormulaFonts.h"
 #include "FormulaRichText.h"
 #include "Settings.h"
+#include "WindowPlacement.h"
 #include "chemlib.h"
 
 #include <QGridLayout>
@@ -52,7 +53,7 @@ TfrmUnSatu::TfrmUnSatu(QWidget* parent) : QDialog(parent) {
     layout->addWidget(edResult, 1, 3, 1, 2);
     layout->setColumnStretch(1, 3);
     layout->setColumnStretch(3, 2);
-    layout->setColumnMinimumWidth(1, 150);
+    layout->setColumnMinimumWidth(1, 120);
     layout->setColumnMinimumWidth(3, 60);
     // Fixed size: the designed 435 px wide, or what the labels need with the fonts at hand.
     layout->setSizeConstraint(QLayout::SetFixedSize);
@@ -120,6 +121,12 @@ void TfrmUnSatu::FillFrom(const QString& formula) {
     if (!typed.empty() && !chem::HasAngleBrackets(typed) &&
         chem::CheckFormula(chem::ExpandShortNames(typed)) == 0)
         btnCalcClick();
+}
+
+void TfrmUnSatu::showEvent(QShowEvent* event) {
+    if (!placed_) CentreOnScreen(*this);
+    placed_ = true;
+    QDialog::showEvent(event);
 }
 
 bool TfrmUnSatu::eventFilter(QObject* watched, QEvent* event) {

@@ -34,9 +34,11 @@ public slots:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void ClearResults();
 
     QTextCharFormat template_;
+    bool placed_ = false;
 };
