@@ -1,6 +1,8 @@
 #include "Prompts.h"
 
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMessageBox>
 
 bool AskYesNo(QWidget* parent, const QString& title, const QString& text, bool defaultYes) {
@@ -26,12 +28,22 @@ QString TextFileFilter() {
 
 namespace {
 
+// The folder of the last file chosen in any of these dialogs during this run; the home folder
+// at first.
+QString& LastFolder() {
+    static QString folder = QDir::homePath();
+    return folder;
+}
+
 QString RunFileDialog(QFileDialog& dialog, const QString& filter, const QString& defaultSuffix) {
+    dialog.setDirectory(LastFolder());
     dialog.setNameFilter(filter);
     dialog.setDefaultSuffix(defaultSuffix);
     dialog.setSizeGripEnabled(true);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return QString();
-    return dialog.selectedFiles().constFirst();
+    const QString path = dialog.selectedFiles().constFirst();
+    LastFolder() = QFileInfo(path).absolutePath();
+    return path;
 }
 
 } // namespace
