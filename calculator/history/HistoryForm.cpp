@@ -161,6 +161,10 @@ void TfrmHistory::CreateControls() {
     setTabOrder(btnHSave, btnClose);
 
     connect(lstHistory, &QListWidget::currentRowChanged, this, &TfrmHistory::lstHistoryClick);
+    // A click on the entry already selected shows it afresh, with the settings now in force.
+    connect(lstHistory, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
+        if (lstHistory->row(item) == lstHistory->currentRow()) lstHistoryClick();
+    });
     connect(spdbtnUp, &QToolButton::clicked, this, &TfrmHistory::spdbtnUpClick);
     connect(spdbtnDown, &QToolButton::clicked, this, &TfrmHistory::spdbtnDownClick);
     connect(btnLoad, &QPushButton::clicked, this, &TfrmHistory::btnLoadClick);

@@ -141,9 +141,16 @@ private slots:
         Select(0);
         QCOMPARE(form_->edHResult->text(), QString("18.0153"));
         Settings.Precise = 2;
+        QCOMPARE(form_->edHResult->text(), QString("18.0153")); // not on its own
+        // A click on the entry again shows it afresh.
+        const QRect item = form_->lstHistory->visualItemRect(form_->lstHistory->item(0));
+        QTest::mouseClick(form_->lstHistory->viewport(), Qt::LeftButton, {}, item.center());
+        QCOMPARE(form_->lstHistory->currentRow(), 0);
+        QCOMPARE(form_->edHResult->text(), QString("18.02"));
+        Settings.Precise = 3;
         Select(1);
         Select(0);
-        QCOMPARE(form_->edHResult->text(), QString("18.02"));
+        QCOMPARE(form_->edHResult->text(), QString("18.015"));
     }
 
     void entryThatNoLongerChecksKeepsTheDisplays() {
