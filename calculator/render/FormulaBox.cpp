@@ -3,6 +3,8 @@
 #include "FormulaFonts.h"
 #include "FormulaRichText.h"
 
+#include <algorithm>
+
 #include <QFontMetrics>
 #include <QLineEdit>
 #include <QSignalBlocker>
