@@ -3,6 +3,7 @@
 
 #include "AppPaths.h"
 #include "CompositionGrid.h"
+#include "FormulaBox.h"
 #include "FormulaFonts.h"
 #include "FormulaItemDelegate.h"
 #include "FormulaRichText.h"
@@ -36,28 +37,6 @@ constexpr int MinimumHeight = 234;
 constexpr int FormulaPixels = 16;
 constexpr int WindowPixels = 12;
 
-QTextEdit* MakeFormulaBox(QWidget* parent, bool readOnly) {
-    auto* box = new QTextEdit(parent);
-    box->setFont(FormulaFont(FormulaPixels));
-    box->setReadOnly(readOnly);
-    box->setAcceptRichText(false);
-    box->setLineWrapMode(QTextEdit::NoWrap);
-    box->setWordWrapMode(QTextOption::NoWrap);
-    box->setTabChangesFocus(true);
-    box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    box->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    box->document()->setDocumentMargin(2);
-    box->setFixedHeight(QFontMetrics(box->font()).height() + 14);
-    return box;
-}
-
-QLineEdit* MakeResultBox(QWidget* parent) {
-    auto* box = new QLineEdit(parent);
-    box->setReadOnly(true);
-    box->setFont(FormulaFont(FormulaPixels));
-    return box;
-}
-
 } // namespace
 
 TMainForm::TMainForm(const QString& settingsPath, TExternalPrograms programs, QWidget* parent)
@@ -70,6 +49,7 @@ TMainForm::TMainForm(const QString& settingsPath, TExternalPrograms programs, QW
     CreateMenus();
     LoadSettings(settingsPath_.toStdString());
     ApplyLoadedSettings();
+    CreateToolWindows();
     connect(qApp, &QApplication::focusChanged, this, &TMainForm::OnFocusChanged);
 }
 
@@ -206,8 +186,7 @@ void TMainForm::CreateMenus() {
     aboutAction = add(helpMenu, "aboutAction", "关于(&A)...");
 
     // Their windows come with later versions; until then the commands stay visible but off.
-    for (QAction* later : {compactModeAction, historyAction, batchAction, unsaturationAction})
-        later->setEnabled(false);
+    compactModeAction->setEnabled(false);
 
     connect(exitAction, &QAction::triggered, this, &TMainForm::ExitClick);
     connect(onTopAction, &QAction::triggered, this, &TMainForm::ToggleOnTop);

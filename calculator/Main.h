@@ -18,6 +18,10 @@ class QTextEdit;
 class TAboutBox;
 class TCompositionGrid;
 class TSettingForm;
+class TfrmBatch;
+class TfrmHistory;
+class TfrmHistoryRTF;
+class TfrmUnSatu;
 
 class TMainForm : public QMainWindow {
     Q_OBJECT
@@ -61,6 +65,12 @@ public:
     QAction* aboutAction;
     QAction* onTopAction; // "总在前面(&A)", always equal to Settings.OpOnTop
 
+    // The windows opened from the menus, created once with the main window.
+    TfrmHistory* frmHistory = nullptr;
+    TfrmHistoryRTF* frmHistoryRTF = nullptr;
+    TfrmBatch* frmBatch = nullptr;
+    TfrmUnSatu* frmUnSatu = nullptr;
+
     // The input row's state: the text was last set from the candidate list; the widest
     // candidate estimate since the list was rebuilt.
     bool CandidateTaken = false;
@@ -95,6 +105,9 @@ public slots:
     // After the settings dialog, however it was closed: translucency, on-top state (not while
     // the compact bar shows) and the short-name switch.
     void ApplySettings();
+    void HistoryClick();
+    void BatchClick();
+    void UnsaturationClick();
     // A second start asks for the window: close dialogs, bring the window back and forward.
     void ResetForm();
 
@@ -107,6 +120,7 @@ protected:
 private:
     void CreateControls();
     void CreateMenus();
+    void CreateToolWindows();
     void ApplyLoadedSettings();
     void ApplyOnTop();
     void ApplyTranslucency();

@@ -3,7 +3,9 @@
 
 #include "CompositionGrid.h"
 #include "FillCompositionGrid.h"
+#include "FormulaBox.h"
 #include "FormulaRichText.h"
+#include "HistoryForm.h"
 #include "RichTextMime.h"
 #include "Settings.h"
 #include "chemlib.h"
@@ -18,9 +20,7 @@
 #include <QTextEdit>
 
 void TMainForm::RenderInto(QTextEdit* box, const QString& text) {
-    const QSignalBlocker blocker(box);
-    box->setPlainText(text);
-    FormatFormulaRichText(*box->document(), simpleTemplate_);
+    SetRenderedFormula(*box, text, simpleTemplate_);
 }
 
 void TMainForm::btnCalcClick() {
@@ -61,6 +61,8 @@ void TMainForm::btnCalcClick() {
     reMole->clear();
     QTextCursor(reMole->document()).insertFragment(QTextDocumentFragment(reInput->document()));
     FillCompositionGrid(*strgResult, counts, masses, expanded, raw);
+    // As it stands in the box: short names not expanded, Shift slips not mapped.
+    if (Settings.OpHistory) frmHistory->AddEntry(QString::fromStdString(raw));
     SelectAllInput();
 }
 

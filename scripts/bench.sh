@@ -38,6 +38,11 @@ if [ -x "$build/calculator/render/bench/render_bench" ]; then
   echo "== Zerafin: formula rendering =="
   "$build/calculator/render/bench/render_bench"
 fi
+if [ -x "$build/calculator/batch/bench/tools_bench" ]; then
+  echo
+  echo "== Zerafin: batch load of the corpus, report of 1,000 history entries =="
+  ZERAFIN_CORPUS="$corpus" "$build/calculator/batch/bench/tools_bench"
+fi
 if [ -x "$build/calculator/Zerafin" ]; then
   echo
   echo "== Zerafin: start-up =="

@@ -42,3 +42,13 @@ QFont ChineseUiPointFont(int pointSize) {
     font.setPointSize(pointSize);
     return font;
 }
+
+QFont TahomaUiFont(int pixelSize) {
+    QFont font;
+    font.setFamilies({QStringLiteral("Tahoma"), QStringLiteral("DejaVu Sans"),
+                      QStringLiteral("Noto Sans CJK SC")});
+    font.setWeight(QFont::Normal);
+    font.setStyle(QFont::StyleNormal);
+    font.setPixelSize(pixelSize);
+    return font;
+}

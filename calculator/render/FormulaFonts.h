@@ -12,3 +12,7 @@ QFont ChineseUiFont(int pixelSize);
 
 // The same face at a size in points (the header row of the composition grid).
 QFont ChineseUiPointFont(int pointSize);
+
+// The window font "Tahoma" of the batch and unsaturation windows, with a sans-serif face and a
+// Noto CJK face behind it for the Chinese labels, at a size in pixels.
+QFont TahomaUiFont(int pixelSize);

@@ -30,7 +30,9 @@ void JoinLines(QTextDocument& document, QTextCursor& cursor) {
     }
 }
 
-QTextCharFormat RoleFormat(TRunRole role) {
+} // namespace
+
+QTextCharFormat FormulaRoleFormat(TRunRole role) {
     QTextCharFormat format;
     switch (role) {
     case TRunRole::Count:
@@ -49,8 +51,6 @@ QTextCharFormat RoleFormat(TRunRole role) {
     return format;
 }
 
-} // namespace
-
 QTextCharFormat MakeRenderTemplate(const QFont& font) {
     QTextCharFormat format;
     format.setFont(font);
@@ -68,9 +68,9 @@ void FormatFormulaRichText(QTextDocument& document, const QTextCharFormat& templ
     cursor.setBlockCharFormat(templ); // text typed into an empty box starts plain
 
     const QString text = document.firstBlock().text();
-    const QTextCharFormat count = RoleFormat(TRunRole::Count);
-    const QTextCharFormat isotope = RoleFormat(TRunRole::IsotopeMass);
-    const QTextCharFormat coefficient = RoleFormat(TRunRole::Coefficient);
+    const QTextCharFormat count = FormulaRoleFormat(TRunRole::Count);
+    const QTextCharFormat isotope = FormulaRoleFormat(TRunRole::IsotopeMass);
+    const QTextCharFormat coefficient = FormulaRoleFormat(TRunRole::Coefficient);
     for (const TFormulaRun& run : SplitFormulaRuns(text)) {
         if (run.Role == TRunRole::Plain) continue;
         cursor.setPosition(run.Start);

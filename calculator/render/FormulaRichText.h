@@ -2,6 +2,8 @@
 // numbers raised and red, coefficients green, everything else in the template's look.
 #pragma once
 
+#include "FormulaRuns.h"
+
 #include <QFont>
 #include <QTextCharFormat>
 #include <QTextDocument>
@@ -9,6 +11,10 @@
 // The look of plain formula text in a rendering box: the box's font, no vertical alignment and no
 // colour of its own (the palette's text colour).
 QTextCharFormat MakeRenderTemplate(const QFont& font);
+
+// What a number of the given role adds to the template: lowered and blue, raised and red, or
+// green; nothing for plain runs.
+QTextCharFormat FormulaRoleFormat(TRunRole role);
 
 // Turns every line break of the document into "+" (one line remains), gives the whole text the
 // template and then formats each number by its role. Character positions before the first break
