@@ -3,7 +3,6 @@
 #include "AppActivity.h"
 #include "Balloons.h"
 #include "ClipboardGate.h"
-#include "ClipboardMime.h"
 #include "ClipboardWatch.h"
 #include "FormulaPass.h"
 #include "FormulaScan.h"
@@ -11,6 +10,7 @@
 #include "PelbarIcons.h"
 #include "PelbarTexts.h"
 #include "RichTextBox.h"
+#include "RichTextMime.h"
 #include "TrayProbe.h"
 #include "WindowRaiser.h"
 
@@ -68,7 +68,7 @@ TPelbar::TPelbar(const PelbarShims& shims, QWidget* parent)
     tray_ = Owned<TrayProbe>(shims.trayProbe, ownedTray_, [] { return new SystemTrayProbe; });
     CreateTray();
     balloons_ = Owned<Balloons>(shims.balloons, ownedBalloons_,
-                                [this] { return new TrayBalloons(TrayIcon1, tray_, this); });
+                                [this] { return new TrayBalloons(TrayIcon1, this); });
     watch_ = Owned<ClipboardWatch>(shims.clipboardWatch, ownedWatch_,
                                    [] { return new SystemClipboardWatch; });
     activity_ =
@@ -323,7 +323,7 @@ void TPelbar::btnFormatClick() {
 // The whole result, up to but not including the final paragraph mark. (Nothing is selected for
 // it: selecting would scroll, and scrolling lays out the whole text at once.)
 void TPelbar::btnCopyClick() {
-    QMimeData* mime = ClipboardMime::fromDocument(*reTarget->document());
+    QMimeData* mime = BuildRichTextMime(*reTarget->document());
     CopyingToClipboard = true;
     lastCopiedHtml_ = mime->html();
     QGuiApplication::clipboard()->setMimeData(mime, QClipboard::Clipboard);

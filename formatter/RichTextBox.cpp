@@ -1,6 +1,6 @@
 #include "RichTextBox.h"
 
-#include "ClipboardMime.h"
+#include "RichTextMime.h"
 
 #include <QMimeData>
 #include <QTextBlock>
@@ -86,5 +86,5 @@ void RichTextBox::insertFromMimeData(const QMimeData* source) {
 
 QMimeData* RichTextBox::createMimeDataFromSelection() const {
     const QTextCursor cursor = textCursor();
-    return ClipboardMime::fromDocument(*document(), cursor.selectionStart(), cursor.selectionEnd());
+    return BuildRichTextMime(*document(), cursor.selectionStart(), cursor.selectionEnd());
 }

@@ -8,22 +8,17 @@ import sys
 import time
 import unittest
 
-sys.path.insert(0, os.path.dirname(__file__))
-from x11_session import X11Session  # noqa: E402
+from x11_session import X11Session, missing_tools
 
 PROGRAM = None
 HELP = None
 CAPTION = "Zerafin 6.5.0"
 
 
-def needed_tools_missing():
-    return [t for t in ("Xvfb", "fluxbox", "xdotool", "xclip") if shutil.which(t) is None]
-
-
-@unittest.skipIf(needed_tools_missing(), "missing: %s" % " ".join(needed_tools_missing()))
+@unittest.skipIf(missing_tools(), "missing: %s" % " ".join(missing_tools()))
 class ZerafinProcessTest(unittest.TestCase):
     def setUp(self):
-        self.session = X11Session().__enter__()
+        self.session = X11Session(prefix="zerafin-x11-").__enter__()
         # A copy of the program in a folder of its own, so its Zerafin.INI lands there.
         self.folder = os.path.join(self.session.home, "app")
         os.makedirs(self.folder)

@@ -2,11 +2,11 @@
 // formulas), on the offscreen platform, with the window processing its events throughout.
 // Also the parts: the walk alone, the pass on a document alone, and building the clipboard data.
 
-#include "ClipboardMime.h"
 #include "FormulaPass.h"
 #include "FormulaScan.h"
 #include "PelbarMain.h"
 #include "RichTextBox.h"
+#include "RichTextMime.h"
 #include "SampleText.h"
 
 #include <QApplication>
@@ -128,7 +128,7 @@ void BM_ClipboardData(benchmark::State& state) {
     KeepAlivePacer pacer({}, std::chrono::milliseconds(8));
     FormatFormulas(doc, pacer);
     for (auto _ : state) {
-        std::unique_ptr<QMimeData> mime(ClipboardMime::fromDocument(doc));
+        std::unique_ptr<QMimeData> mime(BuildRichTextMime(doc));
         benchmark::DoNotOptimize(mime.get());
     }
     SetCounters(state);

@@ -141,5 +141,5 @@ void FormatPassTest::emptyAndMarkOnlyTexts() {
     }
 }
 
-PELBAR_OFFSCREEN_TEST_MAIN(FormatPassTest)
+DESKTOP_OFFSCREEN_TEST_MAIN(FormatPassTest)
 #include "tst_formatpass.moc"

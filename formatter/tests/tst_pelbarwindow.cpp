@@ -521,5 +521,5 @@ void PelbarWindowTest::fontChoiceKeepsColoursAndAlignment() {
     QCOMPARE(result.families().value(0), QStringLiteral("Liberation Serif"));
 }
 
-PELBAR_OFFSCREEN_TEST_MAIN(PelbarWindowTest)
+DESKTOP_OFFSCREEN_TEST_MAIN(PelbarWindowTest)
 #include "tst_pelbarwindow.moc"

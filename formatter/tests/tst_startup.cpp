@@ -3,8 +3,6 @@
 // the next start clears and takes over; a live lock holder that never answers makes a second
 // start fail clearly. Without any display Pelbar says so in one line.
 
-#include "SingleInstance.h"
-
 #include <QDir>
 #include <QLocalSocket>
 #include <QLockFile>
@@ -31,7 +29,7 @@ private:
     std::unique_ptr<QProcess> StartPelbar();
     QByteArray Ask(const QByteArray& request);
     QString SocketPath() const { return runtime->filePath(QStringLiteral("pelbar.socket")); }
-    bool Answers() { return Ask(SingleInstance::kShowRequest) == SingleInstance::kShowReply; }
+    bool Answers() { return Ask("PELBAR/1 SHOW\n") == "PELBAR/1 OK\n"; }
 
     std::unique_ptr<QTemporaryDir> runtime;
     std::vector<std::unique_ptr<QProcess>> started;
