@@ -10,16 +10,16 @@
 class QSystemTrayIcon;
 class QWidget;
 
-class Balloons {
+class TBalloons {
 public:
-    virtual ~Balloons() = default;
-    virtual void show(const QString& title, const QString& text, int msecs) = 0;
+    virtual ~TBalloons() = default;
+    virtual void Show(const QString& title, const QString& text, int msecs) = 0;
 };
 
-class TrayBalloons : public Balloons {
+class TTrayBalloons : public TBalloons {
 public:
-    TrayBalloons(QSystemTrayIcon* icon, QWidget* window);
-    void show(const QString& title, const QString& text, int msecs) override;
+    TTrayBalloons(QSystemTrayIcon* icon, QWidget* window);
+    void Show(const QString& title, const QString& text, int msecs) override;
 
 private:
     TNotifier notifier_;

@@ -11,11 +11,11 @@
 #include <cstdio>
 
 int main(int argc, char* argv[]) {
-    if (!DisplayCheck::displayExpected(argc, argv)) {
-        std::fputs(DisplayCheck::noDisplayMessage(), stderr);
+    if (!DisplayCheck::DisplayExpected(argc, argv)) {
+        std::fputs(DisplayCheck::NoDisplayMessage(), stderr);
         return 1;
     }
-    DisplayCheck::preferX11(argc, argv);
+    DisplayCheck::PreferX11(argc, argv);
 
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Pelbar"));

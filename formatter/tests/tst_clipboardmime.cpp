@@ -25,7 +25,7 @@ using namespace RichFixture;
 namespace {
 
 void FormatPlain(QTextDocument& doc, const QString& text) {
-    doc.setDefaultFont(PelbarFonts::textBox());
+    doc.setDefaultFont(PelbarFonts::TextBox());
     doc.setPlainText(text);
     RunPass(doc);
 }
@@ -99,7 +99,7 @@ void ClipboardMimeTest::libreOfficeReadsSubscriptsFontsAndColours() {
               "by an independent reader is skipped");
 
     QTextDocument doc;
-    doc.setDefaultFont(PelbarFonts::textBox());
+    doc.setDefaultFont(PelbarFonts::TextBox());
     const QString source =
         QStringLiteral("Fe2(SO4)3 + NaOH\nFe`3+ and SO4`2- in C:\\dir {13C}O2, 硫酸H2SO4");
     Fill(doc, source);
