@@ -220,7 +220,9 @@ class X11Session:
                        stdin=subprocess.PIPE)
         p.stdin.write(text.encode())
         p.stdin.close()
-        if not self.wait_for(lambda: text in self.clipboard(target), 5):
+        # It took the clipboard once the text is there, or once it has lost it again (xclip
+        # ends then): a program watching the clipboard may already have replaced it.
+        if not self.wait_for(lambda: text in self.clipboard(target) or p.poll() is not None, 5):
             raise RuntimeError("xclip did not take the clipboard")
         return p
 
