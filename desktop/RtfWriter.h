@@ -1,7 +1,7 @@
 // Styled text as RTF, for the clipboard and for files: a font table and a colour table, \sub
 // and \super for lowered and raised runs, paragraph alignment and tab stops; "\", "{" and "}"
-// escaped and every character beyond ASCII written as \uN? (formulas hold backslashes and
-// braces; the text may be Chinese). No paragraph mark follows the last paragraph, so a paste
+// escaped and every character beyond ASCII written as \uN? (the texts hold backslashes and
+// braces, and may be Chinese). No paragraph mark follows the last paragraph, so a paste
 // adds no empty line.
 #pragma once
 
