@@ -103,10 +103,10 @@ void TSingleInstance::Listen() {
     // Holding the lock, any socket file left here belongs to a copy that died.
     QLocalServer::removeServer(SocketPath());
     server_.setSocketOptions(QLocalServer::UserAccessOption);
+    // Runs all the same; only the hand-over is lost.
     if (!server_.listen(SocketPath()))
-        qWarning(
-            "%s: cannot listen on %s: %s", qPrintable(name_), qPrintable(SocketPath()),
-            qPrintable(server_.errorString())); // runs all the same; only the hand-over is lost
+        qWarning("%s: cannot listen on %s: %s", qPrintable(name_), qPrintable(SocketPath()),
+                 qPrintable(server_.errorString()));
 }
 
 QByteArray TSingleInstance::Answer(const QByteArray& line) {

@@ -59,8 +59,9 @@ public:
     static QString Explain(TRole role, const QString& program);
 
 signals:
-    // A second start's request, handled before the reply goes back. ShowRequested follows
-    // Requested for ShowCommand.
+    // A second start's request, handled before the reply goes back (so the second start ends
+    // once it is done): a handler must not wait for the user. ShowRequested follows Requested
+    // for ShowCommand.
     void Requested(const QString& command, const QString& payload);
     void ShowRequested();
 
