@@ -43,8 +43,19 @@ QString CssStyle(const TRunStyle& style) {
     return css.join(u';');
 }
 
+// "&#N;", written digit by digit: texts in Chinese are mostly references.
 void AppendReference(QString& out, uint code) {
-    out += QStringLiteral("&#%1;").arg(code);
+    char buffer[16];
+    char* const end = buffer + sizeof buffer;
+    char* p = end;
+    *--p = ';';
+    do {
+        *--p = static_cast<char>('0' + code % 10);
+        code /= 10;
+    } while (code != 0);
+    *--p = '#';
+    *--p = '&';
+    out += QLatin1String(p, end - p);
 }
 
 // Attribute values: markup characters escaped, everything beyond ASCII as a reference.

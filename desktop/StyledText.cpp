@@ -58,8 +58,8 @@ TRunStyle ResolveStyle(const QTextCharFormat& format, const QFont& defaultFont) 
     return style;
 }
 
-TStyledParagraph::TAlign AlignOf(const QTextBlock& block) {
-    const Qt::Alignment a = block.blockFormat().alignment();
+TStyledParagraph::TAlign AlignOf(const QTextBlockFormat& format) {
+    const Qt::Alignment a = format.alignment();
     if (a & Qt::AlignHCenter) return TStyledParagraph::TAlign::Center;
     if (a & Qt::AlignJustify) return TStyledParagraph::TAlign::Justify;
     if (a & Qt::AlignRight) return TStyledParagraph::TAlign::Right;
@@ -80,9 +80,10 @@ TTabStop::TKind KindOf(QTextOption::TabType type) {
     return TTabStop::TKind::Left;
 }
 
-std::vector<TTabStop> TabStopsOf(const QTextBlock& block) {
+std::vector<TTabStop> TabStopsOf(const QTextBlockFormat& format) {
     std::vector<TTabStop> stops;
-    for (const QTextOption::Tab& tab : block.blockFormat().tabPositions())
+    if (!format.hasProperty(QTextFormat::TabPositions)) return stops;
+    for (const QTextOption::Tab& tab : format.tabPositions())
         stops.push_back({PixelsToPoints(tab.position), KindOf(tab.type)});
     std::sort(stops.begin(), stops.end(),
               [](const TTabStop& a, const TTabStop& b) { return a.Position < b.Position; });
@@ -153,8 +154,9 @@ TStyledText ReadStyledText(const QTextDocument& document, int from, int to) {
     for (QTextBlock block = document.findBlock(from); block.isValid() && block.position() <= to;
          block = block.next()) {
         TStyledParagraph paragraph;
-        paragraph.Align = AlignOf(block);
-        paragraph.TabStops = TabStopsOf(block);
+        const QTextBlockFormat format = block.blockFormat();
+        paragraph.Align = AlignOf(format);
+        paragraph.TabStops = TabStopsOf(format);
         for (auto it = block.begin(); !it.atEnd(); ++it) {
             const QTextFragment fragment = it.fragment();
             const int start = std::max(fragment.position(), from);
