@@ -34,12 +34,15 @@ int main(int argc, char** argv) {
     QApplication::setQuitOnLastWindowClosed(false);
 
     TSingleInstance instance("zerafin");
-    switch (instance.Start()) {
-    case TSingleInstance::TRole::HandedOver:
-    case TSingleInstance::TRole::Silent:
-        return 0;
+    switch (const TSingleInstance::TRole role = instance.Start()) {
     case TSingleInstance::TRole::Primary:
         break;
+    case TSingleInstance::TRole::HandedOver:
+        return 0;
+    case TSingleInstance::TRole::NoAnswer:
+    case TSingleInstance::TRole::Refused:
+        std::fprintf(stderr, "%s\n", qPrintable(TSingleInstance::Explain(role, "Zerafin")));
+        return 1;
     }
 
     TMainForm mainForm(SettingsFilePath());

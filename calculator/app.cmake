@@ -6,12 +6,11 @@ add_library(zerafin_app STATIC
   MainTools.cpp
   platform/AppPaths.cpp platform/AppPaths.h
   platform/ExternalPrograms.cpp platform/ExternalPrograms.h
-  platform/SingleInstance.cpp platform/SingleInstance.h
   platform/TerminationSignals.cpp platform/TerminationSignals.h
 )
 target_include_directories(zerafin_app PUBLIC ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/platform)
 target_link_libraries(zerafin_app PUBLIC zerafin_grid zerafin_render zerafin_settings zerafin_formulalist chemlib
-  Qt6::Widgets Qt6::Network)
+  desktop Qt6::Widgets Qt6::Network)
 zerafin_warnings(zerafin_app)
 
 add_executable(Zerafin Zerafin.cpp)

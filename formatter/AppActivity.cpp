@@ -2,6 +2,6 @@
 
 #include <QGuiApplication>
 
-bool SystemAppActivity::isActive() const {
+bool TSystemAppActivity::IsActive() const {
     return QGuiApplication::applicationState() == Qt::ApplicationActive;
 }

@@ -2,13 +2,13 @@
 // Whether one of this program's windows is the active window. A copy made inside Pelbar itself
 // must not start the automatic processing.
 
-class AppActivity {
+class TAppActivity {
 public:
-    virtual ~AppActivity() = default;
-    virtual bool isActive() const = 0;
+    virtual ~TAppActivity() = default;
+    virtual bool IsActive() const = 0;
 };
 
-class SystemAppActivity : public AppActivity {
+class TSystemAppActivity : public TAppActivity {
 public:
-    bool isActive() const override;
+    bool IsActive() const override;
 };

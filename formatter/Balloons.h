@@ -1,26 +1,27 @@
 #pragma once
-// Short notices ("balloons") at the tray icon. Without a tray they appear as a tooltip over the
-// window while it is shown, so that a click on "使用说明" still shows the usage text.
+// Short notices ("balloons"): through the desktop's notification service, or at the tray icon.
+// With neither they appear as a tooltip over the window while it is shown, so that a click on
+// "使用说明" still shows the usage text.
+
+#include "Notifier.h"
 
 #include <QString>
 
 class QSystemTrayIcon;
 class QWidget;
-class TrayProbe;
 
-class Balloons {
+class TBalloons {
 public:
-    virtual ~Balloons() = default;
-    virtual void show(const QString& title, const QString& text, int msecs) = 0;
+    virtual ~TBalloons() = default;
+    virtual void Show(const QString& title, const QString& text, int msecs) = 0;
 };
 
-class TrayBalloons : public Balloons {
+class TTrayBalloons : public TBalloons {
 public:
-    TrayBalloons(QSystemTrayIcon* icon, const TrayProbe* tray, QWidget* window);
-    void show(const QString& title, const QString& text, int msecs) override;
+    TTrayBalloons(QSystemTrayIcon* icon, QWidget* window);
+    void Show(const QString& title, const QString& text, int msecs) override;
 
 private:
-    QSystemTrayIcon* icon_;
-    const TrayProbe* tray_;
+    TNotifier notifier_;
     QWidget* window_;
 };

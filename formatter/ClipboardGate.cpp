@@ -1,7 +1,7 @@
 #include "ClipboardGate.h"
 
-ClipboardAction DecideClipboardAction(const ClipboardSituation& s) {
-    if (!s.automatic || !s.textOffered || s.appActive || s.ownCopy) return ClipboardAction::Ignore;
-    if (s.busy) return ClipboardAction::RefuseBusy;
-    return ClipboardAction::Process;
+TClipboardAction DecideClipboardAction(const TClipboardSituation& s) {
+    if (!s.Automatic || !s.TextOffered || s.AppActive || s.OwnCopy) return TClipboardAction::Ignore;
+    if (s.Busy) return TClipboardAction::RefuseBusy;
+    return TClipboardAction::Process;
 }

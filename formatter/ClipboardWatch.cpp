@@ -3,13 +3,13 @@
 #include <QClipboard>
 #include <QGuiApplication>
 
-SystemClipboardWatch::SystemClipboardWatch(QObject* parent) : ClipboardWatch(parent) {
+TSystemClipboardWatch::TSystemClipboardWatch(QObject* parent) : TClipboardWatch(parent) {
     connect(QGuiApplication::clipboard(), &QClipboard::changed, this,
             [this](QClipboard::Mode mode) {
-                if (mode == QClipboard::Clipboard) emit changed();
+                if (mode == QClipboard::Clipboard) emit Changed();
             });
 }
 
-bool SystemClipboardWatch::ownsClipboard() const {
+bool TSystemClipboardWatch::OwnsClipboard() const {
     return QGuiApplication::clipboard()->ownsClipboard();
 }

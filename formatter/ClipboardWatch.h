@@ -4,20 +4,20 @@
 
 #include <QObject>
 
-class ClipboardWatch : public QObject {
+class TClipboardWatch : public QObject {
     Q_OBJECT
 public:
     using QObject::QObject;
     // True while this program's own data is on the clipboard.
-    virtual bool ownsClipboard() const = 0;
+    virtual bool OwnsClipboard() const = 0;
 
 signals:
-    void changed();
+    void Changed();
 };
 
-class SystemClipboardWatch : public ClipboardWatch {
+class TSystemClipboardWatch : public TClipboardWatch {
     Q_OBJECT
 public:
-    explicit SystemClipboardWatch(QObject* parent = nullptr);
-    bool ownsClipboard() const override;
+    explicit TSystemClipboardWatch(QObject* parent = nullptr);
+    bool OwnsClipboard() const override;
 };

@@ -13,17 +13,17 @@ bool PlatformChosen(int argc, char** argv) {
 }
 } // namespace
 
-bool DisplayCheck::displayExpected(int argc, char** argv) {
+bool DisplayCheck::DisplayExpected(int argc, char** argv) {
     return PlatformChosen(argc, argv) || !qEnvironmentVariableIsEmpty("DISPLAY") ||
            !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
 }
 
-const char* DisplayCheck::noDisplayMessage() {
+const char* DisplayCheck::NoDisplayMessage() {
     return "Pelbar: 无法打开图形显示 / cannot open a display (neither DISPLAY nor "
            "WAYLAND_DISPLAY is set); start Pelbar in a desktop session.\n";
 }
 
-void DisplayCheck::preferX11(int argc, char** argv) {
+void DisplayCheck::PreferX11(int argc, char** argv) {
     if (PlatformChosen(argc, argv) || qEnvironmentVariableIsEmpty("DISPLAY")) return;
     qputenv("QT_QPA_PLATFORM", "xcb;wayland");
 }

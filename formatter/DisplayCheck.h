@@ -5,9 +5,9 @@
 
 namespace DisplayCheck {
 // True when a platform was chosen (QT_QPA_PLATFORM or -platform) or DISPLAY/WAYLAND_DISPLAY is set.
-bool displayExpected(int argc, char** argv);
-// The one line printed when displayExpected() is false.
-const char* noDisplayMessage();
+bool DisplayExpected(int argc, char** argv);
+// The one line printed when DisplayExpected() is false.
+const char* NoDisplayMessage();
 // Asks for xcb first (falling back to Wayland) when DISPLAY is set and no platform was chosen.
-void preferX11(int argc, char** argv);
+void PreferX11(int argc, char** argv);
 } // namespace DisplayCheck

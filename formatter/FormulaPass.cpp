@@ -8,27 +8,28 @@
 #include <QTextDocument>
 #include <algorithm>
 
-KeepAlivePacer::KeepAlivePacer(std::function<void()> keepAlive, std::chrono::milliseconds interval)
+TKeepAlivePacer::TKeepAlivePacer(std::function<void()> keepAlive,
+                                 std::chrono::milliseconds interval)
     : keepAlive_(std::move(keepAlive)), interval_(interval.count()) {
     clock_.start();
 }
 
-void KeepAlivePacer::fire() {
+void TKeepAlivePacer::Fire() {
     keepAlive_();
     clock_.restart();
 }
 
 namespace {
 
-struct Range {
-    int start;
-    int end;
+struct TRange {
+    int Start;
+    int End;
 };
 
 // Where the document already holds raised or lowered characters. Numbers outside formulas are
 // set back to the baseline only there, which spares a format change for almost every plain number.
-std::vector<Range> RaisedOrLowered(const QTextDocument& doc) {
-    std::vector<Range> ranges;
+std::vector<TRange> RaisedOrLowered(const QTextDocument& doc) {
+    std::vector<TRange> ranges;
     for (QTextBlock block = doc.begin(); block.isValid(); block = block.next()) {
         for (auto it = block.begin(); !it.atEnd(); ++it) {
             const QTextFragment fragment = it.fragment();
@@ -38,8 +39,8 @@ std::vector<Range> RaisedOrLowered(const QTextDocument& doc) {
                 continue;
             const int start = fragment.position();
             const int end = start + fragment.length();
-            if (!ranges.empty() && ranges.back().end == start)
-                ranges.back().end = end;
+            if (!ranges.empty() && ranges.back().End == start)
+                ranges.back().End = end;
             else
                 ranges.push_back({start, end});
         }
@@ -47,29 +48,29 @@ std::vector<Range> RaisedOrLowered(const QTextDocument& doc) {
     return ranges;
 }
 
-class AlignmentWriter {
+class TAlignmentWriter {
 public:
-    explicit AlignmentWriter(QTextDocument& doc) : cursor_(&doc) {
+    explicit TAlignmentWriter(QTextDocument& doc) : cursor_(&doc) {
         sub_.setVerticalAlignment(QTextCharFormat::AlignSubScript);
         super_.setVerticalAlignment(QTextCharFormat::AlignSuperScript);
         normal_.setVerticalAlignment(QTextCharFormat::AlignNormal);
     }
-    QTextCursor& cursor() { return cursor_; }
-    void select(int start, int end) {
+    QTextCursor& Cursor() { return cursor_; }
+    void Select(int start, int end) {
         cursor_.setPosition(start);
         cursor_.setPosition(end, QTextCursor::KeepAnchor);
     }
-    void subscript(int start, int end) { apply(start, end, sub_); }
-    void superscript(int start, int end) { apply(start, end, super_); }
-    void normal(int start, int end) { apply(start, end, normal_); }
-    void remove(int start, int end) {
-        select(start, end);
+    void Subscript(int start, int end) { Apply(start, end, sub_); }
+    void Superscript(int start, int end) { Apply(start, end, super_); }
+    void Normal(int start, int end) { Apply(start, end, normal_); }
+    void Remove(int start, int end) {
+        Select(start, end);
         cursor_.removeSelectedText();
     }
 
 private:
-    void apply(int start, int end, const QTextCharFormat& format) {
-        select(start, end);
+    void Apply(int start, int end, const QTextCharFormat& format) {
+        Select(start, end);
         cursor_.mergeCharFormat(format); // merges: every other property stays
     }
     QTextCursor cursor_;
@@ -78,43 +79,43 @@ private:
 
 } // namespace
 
-void FormatFormulas(QTextDocument& doc, KeepAlivePacer& pacer) {
+void FormatFormulas(QTextDocument& doc, TKeepAlivePacer& pacer) {
     FormatFormulas(doc, doc.toRawText(), pacer);
 }
 
-void FormatFormulas(QTextDocument& doc, const QString& rawText, KeepAlivePacer& pacer) {
-    using Kind = FormulaEdit::Kind;
-    const std::vector<FormulaEdit> edits = ScanFormulas(rawText);
-    pacer.tick();
-    const std::vector<Range> raised = RaisedOrLowered(doc);
-    pacer.tick();
+void FormatFormulas(QTextDocument& doc, const QString& rawText, TKeepAlivePacer& pacer) {
+    using TKind = TFormulaEdit::TKind;
+    const std::vector<TFormulaEdit> edits = ScanFormulas(rawText);
+    pacer.Tick();
+    const std::vector<TRange> raised = RaisedOrLowered(doc);
+    pacer.Tick();
 
     const bool undo = doc.isUndoRedoEnabled();
     doc.setUndoRedoEnabled(false);
-    AlignmentWriter writer(doc);
-    writer.cursor().beginEditBlock();
+    TAlignmentWriter writer(doc);
+    writer.Cursor().beginEditBlock();
     // Back to front, so that deleting marks never moves a position still to be edited.
     for (auto edit = edits.rbegin(); edit != edits.rend(); ++edit) {
-        switch (edit->kind) {
-        case Kind::Subscript:
-            writer.subscript(edit->start, edit->end);
+        switch (edit->Kind) {
+        case TKind::Subscript:
+            writer.Subscript(edit->Start, edit->End);
             break;
-        case Kind::Superscript:
-            writer.superscript(edit->start, edit->end);
+        case TKind::Superscript:
+            writer.Superscript(edit->Start, edit->End);
             break;
-        case Kind::DeleteMarks:
-            writer.remove(edit->start, edit->end);
+        case TKind::DeleteMarks:
+            writer.Remove(edit->Start, edit->End);
             break;
-        case Kind::Normal: {
-            auto it = std::upper_bound(raised.begin(), raised.end(), edit->start,
-                                       [](int pos, const Range& r) { return pos < r.end; });
-            for (; it != raised.end() && it->start < edit->end; ++it)
-                writer.normal(std::max(it->start, edit->start), std::min(it->end, edit->end));
+        case TKind::Normal: {
+            auto it = std::upper_bound(raised.begin(), raised.end(), edit->Start,
+                                       [](int pos, const TRange& r) { return pos < r.End; });
+            for (; it != raised.end() && it->Start < edit->End; ++it)
+                writer.Normal(std::max(it->Start, edit->Start), std::min(it->End, edit->End));
             break;
         }
         }
-        pacer.tick();
+        pacer.Tick();
     }
-    writer.cursor().endEditBlock();
+    writer.Cursor().endEditBlock();
     doc.setUndoRedoEnabled(undo);
 }

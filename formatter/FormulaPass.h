@@ -12,21 +12,21 @@ class QTextDocument;
 
 // Calls a function whenever a given time has passed, so that a long loop can let the
 // window process its events every few milliseconds instead of after every step.
-class KeepAlivePacer {
+class TKeepAlivePacer {
 public:
-    KeepAlivePacer(std::function<void()> keepAlive, std::chrono::milliseconds interval);
-    void tick() {
-        if (keepAlive_ && clock_.hasExpired(interval_)) fire();
+    TKeepAlivePacer(std::function<void()> keepAlive, std::chrono::milliseconds interval);
+    void Tick() {
+        if (keepAlive_ && clock_.hasExpired(interval_)) Fire();
     }
 
 private:
-    void fire();
+    void Fire();
     std::function<void()> keepAlive_;
     qint64 interval_;
     QElapsedTimer clock_;
 };
 
-void FormatFormulas(QTextDocument& doc, KeepAlivePacer& pacer);
+void FormatFormulas(QTextDocument& doc, TKeepAlivePacer& pacer);
 // The same, for a caller that has already read the text: `rawText` must be `doc.toRawText()`
 // (one character per document position), so that a large text is not read a second time.
-void FormatFormulas(QTextDocument& doc, const QString& rawText, KeepAlivePacer& pacer);
+void FormatFormulas(QTextDocument& doc, const QString& rawText, TKeepAlivePacer& pacer);

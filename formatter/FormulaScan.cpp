@@ -2,18 +2,18 @@
 
 namespace FormulaChars {
 
-bool isFormula(QChar c) {
+bool IsFormula(QChar c) {
     const char16_t u = c.unicode();
     return u == u')' || u == u'>' || u == u']' || u == u'}' || (u >= u'A' && u <= u'Z') ||
            (u >= u'a' && u <= u'z');
 }
 
-bool isNumber(QChar c) {
+bool IsNumber(QChar c) {
     const char16_t u = c.unicode();
     return (u >= u'0' && u <= u'9') || u == u'.';
 }
 
-bool isLineBreak(QChar c) {
+bool IsLineBreak(QChar c) {
     switch (c.unicode()) {
     case u'\n':
     case u'\r':
@@ -29,39 +29,39 @@ bool isLineBreak(QChar c) {
 
 } // namespace FormulaChars
 
-std::vector<FormulaEdit> ScanFormulas(QStringView text) {
+std::vector<TFormulaEdit> ScanFormulas(QStringView text) {
     using namespace FormulaChars;
-    using Kind = FormulaEdit::Kind;
-    std::vector<FormulaEdit> edits;
+    using TKind = TFormulaEdit::TKind;
+    std::vector<TFormulaEdit> edits;
     const int n = static_cast<int>(text.size());
-    FormulaState state = FormulaState::Plain;
+    TFormulaState state = TFormulaState::Plain;
     int p = 0;
     while (p < n) {
         const QChar c = text[p];
-        if (isLineBreak(c)) {
-            state = FormulaState::Plain;
+        if (IsLineBreak(c)) {
+            state = TFormulaState::Plain;
             ++p;
-        } else if (isFormula(c)) {
-            state = FormulaState::Formula;
+        } else if (IsFormula(c)) {
+            state = TFormulaState::Formula;
             ++p;
-        } else if (isNumber(c)) {
+        } else if (IsNumber(c)) {
             int q = p + 1;
-            while (q < n && isNumber(text[q])) ++q;
+            while (q < n && IsNumber(text[q])) ++q;
             edits.push_back(
-                {state == FormulaState::Formula ? Kind::Subscript : Kind::Normal, p, q});
+                {state == TFormulaState::Formula ? TKind::Subscript : TKind::Normal, p, q});
             p = q; // a number leaves the state as it was
-        } else if (c == kMark) {
+        } else if (c == Mark) {
             int q = p + 1;
-            while (q < n && text[q] == kMark) ++q;
-            edits.push_back({Kind::DeleteMarks, p, q});
+            while (q < n && text[q] == Mark) ++q;
+            edits.push_back({TKind::DeleteMarks, p, q});
             int r = q;
-            while (r < n && isNumber(text[r])) ++r;
+            while (r < n && IsNumber(text[r])) ++r;
             if (r < n && (text[r] == u'+' || text[r] == u'-')) ++r;
-            if (r > q) edits.push_back({Kind::Superscript, q, r});
+            if (r > q) edits.push_back({TKind::Superscript, q, r});
             p = r;
-            state = FormulaState::Plain;
+            state = TFormulaState::Plain;
         } else {
-            state = FormulaState::Plain;
+            state = TFormulaState::Plain;
             ++p;
         }
     }

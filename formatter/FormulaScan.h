@@ -7,29 +7,29 @@
 
 // What the walk knows about the text just passed: a formula character ends in `Formula`,
 // anything else (and every line break) in `Plain`.
-enum class FormulaState { Plain, Formula };
+enum class TFormulaState { Plain, Formula };
 
-struct FormulaEdit {
-    enum class Kind {
+struct TFormulaEdit {
+    enum class TKind {
         Subscript,   // a number after a formula character
         Normal,      // a number after anything else: neither subscript nor superscript
         Superscript, // the digits and sign after a grave-accent mark
         DeleteMarks  // the run of grave-accent marks itself
     };
-    Kind kind;
-    int start; // positions in the text before any edit
-    int end;   // exclusive
-    bool operator==(const FormulaEdit& o) const {
-        return kind == o.kind && start == o.start && end == o.end;
+    TKind Kind;
+    int Start; // positions in the text before any edit
+    int End;   // exclusive
+    bool operator==(const TFormulaEdit& o) const {
+        return Kind == o.Kind && Start == o.Start && End == o.End;
     }
 };
 
 namespace FormulaChars {
-constexpr char16_t kMark = u'`'; // typed before a number or sign the user wants raised
-bool isFormula(QChar c);         // ) > A-Z ] a-z }
-bool isNumber(QChar c);          // 0-9 and '.'
-bool isLineBreak(QChar c);       // paragraph and line separators, frame boundaries, CR, LF
+constexpr char16_t Mark = u'`'; // typed before a number or sign the user wants raised
+bool IsFormula(QChar c);        // ) > A-Z ] a-z }
+bool IsNumber(QChar c);         // 0-9 and '.'
+bool IsLineBreak(QChar c);      // paragraph and line separators, frame boundaries, CR, LF
 } // namespace FormulaChars
 
 // Edits in text order; a DeleteMarks edit is followed by the Superscript edit it starts, if any.
-std::vector<FormulaEdit> ScanFormulas(QStringView text);
+std::vector<TFormulaEdit> ScanFormulas(QStringView text);

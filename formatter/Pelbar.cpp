@@ -11,27 +11,27 @@
 #include <cstdio>
 
 int main(int argc, char* argv[]) {
-    if (!DisplayCheck::displayExpected(argc, argv)) {
-        std::fputs(DisplayCheck::noDisplayMessage(), stderr);
+    if (!DisplayCheck::DisplayExpected(argc, argv)) {
+        std::fputs(DisplayCheck::NoDisplayMessage(), stderr);
         return 1;
     }
-    DisplayCheck::preferX11(argc, argv);
+    DisplayCheck::PreferX11(argc, argv);
 
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Pelbar"));
     QApplication::setDesktopFileName(QStringLiteral("pelbar"));
     QApplication::setQuitOnLastWindowClosed(false); // the window hides to the tray
 
-    SingleInstance instance(SingleInstance::defaultDirectory());
-    if (!instance.claim()) {
-        if (instance.handOver()) return 0;
-        // The running copy may have ended in between: then this start takes over.
-        if (!instance.claim()) {
-            std::fputs("Pelbar: 另一个 Pelbar 正在运行，但没有应答 / another Pelbar is running "
-                       "but does not answer.\n",
-                       stderr);
-            return 1;
-        }
+    TSingleInstance instance(QStringLiteral("pelbar"));
+    switch (const TSingleInstance::TRole role = instance.Start()) {
+    case TSingleInstance::TRole::Primary:
+        break;
+    case TSingleInstance::TRole::HandedOver:
+        return 0;
+    case TSingleInstance::TRole::NoAnswer:
+    case TSingleInstance::TRole::Refused:
+        std::fprintf(stderr, "%s\n", qPrintable(TSingleInstance::Explain(role, "Pelbar")));
+        return 1;
     }
 
     // Qt's own dialogs (the font dialog) and context menus in Chinese, when installed.
@@ -41,7 +41,7 @@ int main(int argc, char* argv[]) {
         QApplication::installTranslator(&qtTexts);
 
     TPelbar window;
-    QObject::connect(&instance, &SingleInstance::showRequested, &window, &TPelbar::ResetForm);
+    QObject::connect(&instance, &TSingleInstance::ShowRequested, &window, &TPelbar::ResetForm);
     window.show();
     return QApplication::exec();
 }

@@ -3,12 +3,12 @@
 #include <QStringList>
 
 namespace {
-const QStringList kChineseFaces{
+const QStringList ChineseFaces{
     QStringLiteral("Noto Sans CJK SC"), QStringLiteral("Source Han Sans SC"),
     QStringLiteral("WenQuanYi Micro Hei"), QStringLiteral("Microsoft YaHei")};
 }
 
-QFont PelbarFonts::textBox() {
+QFont PelbarFonts::TextBox() {
     QFont font;
     font.setFamilies({QStringLiteral("Courier New"), QStringLiteral("Liberation Mono"),
                       QStringLiteral("Noto Sans Mono CJK SC"), QStringLiteral("monospace")});
@@ -17,11 +17,11 @@ QFont PelbarFonts::textBox() {
     return font;
 }
 
-QFont PelbarFonts::ui(const QFont& systemFont) {
+QFont PelbarFonts::Ui(const QFont& systemFont) {
     QFont font = systemFont;
     QStringList families = systemFont.families();
     if (families.isEmpty()) families << systemFont.family();
-    for (const QString& face : kChineseFaces)
+    for (const QString& face : ChineseFaces)
         if (!families.contains(face)) families << face;
     font.setFamilies(families);
     return font;

@@ -7,7 +7,7 @@
 
 namespace PelbarFonts {
 // The two rich-text boxes: "Courier New", 16 pixels.
-QFont textBox();
+QFont TextBox();
 // The window's own texts: the system face for Latin, a simplified-Chinese face for the rest.
-QFont ui(const QFont& systemFont);
+QFont Ui(const QFont& systemFont);
 } // namespace PelbarFonts

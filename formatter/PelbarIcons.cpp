@@ -1,11 +1,11 @@
 #include "PelbarIcons.h"
 
-QIcon PelbarIcons::allowed() {
+QIcon PelbarIcons::Allowed() {
     return QIcon(QStringLiteral(":/pelbar/pelbar-allowed.png"));
 }
-QIcon PelbarIcons::forbidden() {
+QIcon PelbarIcons::Forbidden() {
     return QIcon(QStringLiteral(":/pelbar/pelbar-forbidden.png"));
 }
-QIcon PelbarIcons::busy() {
+QIcon PelbarIcons::Busy() {
     return QIcon(QStringLiteral(":/pelbar/pelbar-busy.png"));
 }

@@ -5,7 +5,7 @@
 #include <QIcon>
 
 namespace PelbarIcons {
-QIcon allowed();
-QIcon forbidden();
-QIcon busy();
+QIcon Allowed();
+QIcon Forbidden();
+QIcon Busy();
 } // namespace PelbarIcons

@@ -3,7 +3,6 @@
 #include "AppActivity.h"
 #include "Balloons.h"
 #include "ClipboardGate.h"
-#include "ClipboardMime.h"
 #include "ClipboardWatch.h"
 #include "FormulaPass.h"
 #include "FormulaScan.h"
@@ -11,6 +10,7 @@
 #include "PelbarIcons.h"
 #include "PelbarTexts.h"
 #include "RichTextBox.h"
+#include "RichTextMime.h"
 #include "TrayProbe.h"
 #include "WindowRaiser.h"
 
@@ -37,9 +37,9 @@ using namespace PelbarTexts;
 
 namespace {
 
-constexpr int kMargin = 8;    // around the window's content and between the boxes
-constexpr int kButtonGap = 6; // between buttons of one row
-constexpr auto kKeepAliveEvery = std::chrono::milliseconds(8);
+constexpr int Margin = 8;    // around the window's content and between the boxes
+constexpr int ButtonGap = 6; // between buttons of one row
+constexpr auto KeepAliveEvery = std::chrono::milliseconds(8);
 
 // The given shim, or a real one made (and owned) here.
 template <typename T, typename Make> T* Owned(T* given, std::unique_ptr<T>& owner, Make make) {
@@ -52,89 +52,89 @@ template <typename T, typename Make> T* Owned(T* given, std::unique_ptr<T>& owne
 int CountedLength(const QString& text) {
     int length = static_cast<int>(text.size());
     for (QChar c : text)
-        if (FormulaChars::isLineBreak(c)) ++length;
+        if (FormulaChars::IsLineBreak(c)) ++length;
     return length;
 }
 
 } // namespace
 
-TPelbar::TPelbar(const PelbarShims& shims, QWidget* parent)
-    : QWidget(parent), Image1(PelbarIcons::allowed()), Image2(PelbarIcons::forbidden()),
-      Image3(PelbarIcons::busy()) {
-    setWindowTitle(kCaption);
+TPelbar::TPelbar(const TPelbarShims& shims, QWidget* parent)
+    : QWidget(parent), allowedIcon(PelbarIcons::Allowed()), forbiddenIcon(PelbarIcons::Forbidden()),
+      busyIcon(PelbarIcons::Busy()) {
+    setWindowTitle(Caption);
     setObjectName(QStringLiteral("TPelbar"));
     CreateControls();
 
-    tray_ = Owned<TrayProbe>(shims.trayProbe, ownedTray_, [] { return new SystemTrayProbe; });
+    tray_ = Owned<TTrayProbe>(shims.TrayProbe, ownedTray_, [] { return new TSystemTrayProbe; });
     CreateTray();
-    balloons_ = Owned<Balloons>(shims.balloons, ownedBalloons_,
-                                [this] { return new TrayBalloons(TrayIcon1, tray_, this); });
-    watch_ = Owned<ClipboardWatch>(shims.clipboardWatch, ownedWatch_,
-                                   [] { return new SystemClipboardWatch; });
-    activity_ =
-        Owned<AppActivity>(shims.appActivity, ownedActivity_, [] { return new SystemAppActivity; });
+    balloons_ = Owned<TBalloons>(shims.Balloons, ownedBalloons_,
+                                 [this] { return new TTrayBalloons(trayIcon, this); });
+    watch_ = Owned<TClipboardWatch>(shims.ClipboardWatch, ownedWatch_,
+                                    [] { return new TSystemClipboardWatch; });
+    activity_ = Owned<TAppActivity>(shims.AppActivity, ownedActivity_,
+                                    [] { return new TSystemAppActivity; });
 
     clipboardSettle_.setSingleShot(true);
-    clipboardSettle_.setInterval(kClipboardSettleMsecs);
+    clipboardSettle_.setInterval(ClipboardSettleMsecs);
     connect(&clipboardSettle_, &QTimer::timeout, this, &TPelbar::ProcessClipboardChange);
-    connect(watch_, &ClipboardWatch::changed, this, &TPelbar::ClipboardChanged);
-    connect(tray_, &TrayProbe::appeared, this, [this] {
+    connect(watch_, &TClipboardWatch::Changed, this, &TPelbar::ClipboardChanged);
+    connect(tray_, &TTrayProbe::Appeared, this, [this] {
         // Let the icon dock in the tray that came late.
-        TrayIcon1->hide();
-        TrayIcon1->show();
+        trayIcon->hide();
+        trayIcon->show();
     });
 
     chkAutoClick();
-    TrayIcon1->show();
+    trayIcon->show();
 
     setMinimumSize(724, 216);
     resize(880, 480);
 }
 
 TPelbar::~TPelbar() {
-    TrayIcon1->hide();
+    trayIcon->hide();
     // A watch given from outside may outlive the window: no more changes reported to it.
     disconnect(watch_, nullptr, this, nullptr);
 }
 
 void TPelbar::CreateControls() {
-    setFont(PelbarFonts::ui(QApplication::font()));
-    const QFont boxFont = PelbarFonts::textBox();
+    setFont(PelbarFonts::Ui(QApplication::font()));
+    const QFont boxFont = PelbarFonts::TextBox();
 
-    Label1 = new QLabel(kSourceLabel, this);
-    Label3 = new QLabel(this);
-    Label3->setText(QStringLiteral("<a href=\"usage\" style=\"color:#0000ff;"
-                                   "text-decoration:none\">%1</a>")
-                        .arg(kUsageLabel));
+    lblSource = new QLabel(SourceLabel, this);
+    lblUsage = new QLabel(this);
+    lblUsage->setText(QStringLiteral("<a href=\"usage\" style=\"color:#0000ff;"
+                                     "text-decoration:none\">%1</a>")
+                          .arg(UsageLabel));
     QFont small = font();
     small.setPointSizeF(font().pointSizeF() * 0.85);
-    Label3->setFont(small);
-    Label3->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
-    Label3->setFocusPolicy(Qt::TabFocus);      // reached by Tab, not focused by a click
-    Label3->setCursor(Qt::PointingHandCursor); // the hand while the mouse is over the label
-    Label3->setToolTip(kUsageLabel);
-    connect(Label3, &QLabel::linkActivated, this, &TPelbar::Label3Click);
+    lblUsage->setFont(small);
+    lblUsage->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
+    lblUsage->setFocusPolicy(Qt::TabFocus);      // reached by Tab, not focused by a click
+    lblUsage->setCursor(Qt::PointingHandCursor); // the hand while the mouse is over the label
+    lblUsage->setToolTip(UsageLabel);
+    connect(lblUsage, &QLabel::linkActivated, this, &TPelbar::lblUsageClick);
 
-    reSource = new RichTextBox(this);
+    reSource = new TRichTextBox(this);
     reSource->setFont(boxFont);
     reSource->setTabChangesFocus(false); // Tab is text here
-    Label1->setBuddy(reSource);
+    lblSource->setBuddy(reSource);
 
-    Label2 = new QLabel(kTargetLabel, this);
-    reTarget = new RichTextBox(this);
+    lblTarget = new QLabel(TargetLabel, this);
+    reTarget = new TRichTextBox(this);
     reTarget->setFont(boxFont);
     reTarget->setReadOnly(true);
     reTarget->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     reTarget->setTabChangesFocus(true);
-    Label2->setBuddy(reTarget);
+    lblTarget->setBuddy(reTarget);
 
-    btnPaste = new QPushButton(kPaste, this);
-    btnClear = new QPushButton(kClear, this);
-    btnFont = new QPushButton(kFont, this);
-    btnFormat = new QPushButton(kFormat, this);
-    chkAuto = new QCheckBox(kAuto, this);
+    btnPaste = new QPushButton(Paste, this);
+    btnClear = new QPushButton(Clear, this);
+    btnFont = new QPushButton(Font, this);
+    btnFormat = new QPushButton(Format, this);
+    chkAuto = new QCheckBox(Auto, this);
     chkAuto->setChecked(true); // on at every start; nothing stores it
-    btnCopy = new QPushButton(kCopy, this);
+    btnCopy = new QPushButton(Copy, this);
 
     connect(btnPaste, &QPushButton::clicked, this, &TPelbar::btnPasteClick);
     connect(btnClear, &QPushButton::clicked, this, &TPelbar::btnClearClick);
@@ -150,24 +150,24 @@ void TPelbar::CreateControls() {
     setTabOrder(btnFormat, reTarget);
     setTabOrder(reTarget, chkAuto);
     setTabOrder(chkAuto, btnCopy);
-    setTabOrder(btnCopy, Label3);
+    setTabOrder(btnCopy, lblUsage);
 }
 
 void TPelbar::CreateTray() {
-    PopupMenu1 = new QMenu(this);
-    N1 = PopupMenu1->addAction(kHideWindow, this, &TPelbar::N1Click);
-    N2 = PopupMenu1->addAction(kAuto, this, &TPelbar::N2Click);
-    N2->setCheckable(true);
-    PopupMenu1->addSeparator();
-    X1 = PopupMenu1->addAction(kExit, this, &TPelbar::X1Click);
-    PopupMenu1->setDefaultAction(N1);
-    connect(PopupMenu1, &QMenu::aboutToShow, this, &TPelbar::PopupMenu1Popup);
+    popTray = new QMenu(this);
+    showWindowAction = popTray->addAction(HideWindow, this, &TPelbar::ShowWindowClick);
+    autoProcessAction = popTray->addAction(Auto, this, &TPelbar::AutoProcessClick);
+    autoProcessAction->setCheckable(true);
+    popTray->addSeparator();
+    exitAction = popTray->addAction(Exit, this, &TPelbar::ExitClick);
+    popTray->setDefaultAction(showWindowAction);
+    connect(popTray, &QMenu::aboutToShow, this, &TPelbar::popTrayPopup);
 
-    TrayIcon1 = new QSystemTrayIcon(this);
-    TrayIcon1->setContextMenu(PopupMenu1);
-    connect(TrayIcon1, &QSystemTrayIcon::activated, this,
+    trayIcon = new QSystemTrayIcon(this);
+    trayIcon->setContextMenu(popTray);
+    connect(trayIcon, &QSystemTrayIcon::activated, this,
             [this](QSystemTrayIcon::ActivationReason reason) {
-                if (reason == QSystemTrayIcon::Trigger) TrayIcon1Click();
+                if (reason == QSystemTrayIcon::Trigger) TrayIconClick();
             });
 }
 
@@ -176,31 +176,31 @@ void TPelbar::CreateTray() {
 void TPelbar::FormResize() {
     const int w = width();
     const int h = height();
-    const int boxWidth = (w - 3 * kMargin) / 2;
-    const int sourceLeft = kMargin;
-    const int targetLeft = sourceLeft + boxWidth + kMargin;
+    const int boxWidth = (w - 3 * Margin) / 2;
+    const int sourceLeft = Margin;
+    const int targetLeft = sourceLeft + boxWidth + Margin;
 
-    const int labelHeight = Label1->sizeHint().height();
-    Label1->setGeometry(sourceLeft, kMargin, Label1->sizeHint().width(), labelHeight);
-    const QSize usage = Label3->sizeHint();
-    Label3->setGeometry(sourceLeft + boxWidth - usage.width(),
-                        kMargin + labelHeight - usage.height(), usage.width(), usage.height());
-    Label2->setGeometry(targetLeft, kMargin, Label2->sizeHint().width(), labelHeight);
+    const int labelHeight = lblSource->sizeHint().height();
+    lblSource->setGeometry(sourceLeft, Margin, lblSource->sizeHint().width(), labelHeight);
+    const QSize usage = lblUsage->sizeHint();
+    lblUsage->setGeometry(sourceLeft + boxWidth - usage.width(),
+                          Margin + labelHeight - usage.height(), usage.width(), usage.height());
+    lblTarget->setGeometry(targetLeft, Margin, lblTarget->sizeHint().width(), labelHeight);
 
     int buttonHeight = 0;
     for (QWidget* b : {static_cast<QWidget*>(btnPaste), static_cast<QWidget*>(btnCopy),
                        static_cast<QWidget*>(chkAuto)})
         buttonHeight = std::max(buttonHeight, b->sizeHint().height());
-    const int buttonTop = h - kMargin - buttonHeight;
-    const int boxTop = kMargin + labelHeight + 4;
-    const int boxHeight = std::max(0, buttonTop - kMargin - boxTop);
+    const int buttonTop = h - Margin - buttonHeight;
+    const int boxTop = Margin + labelHeight + 4;
+    const int boxHeight = std::max(0, buttonTop - Margin - boxTop);
     reSource->setGeometry(sourceLeft, boxTop, boxWidth, boxHeight);
     reTarget->setGeometry(targetLeft, boxTop, boxWidth, boxHeight);
 
     int x = sourceLeft;
     for (QPushButton* b : {btnPaste, btnClear, btnFont}) {
         b->setGeometry(x, buttonTop, b->sizeHint().width(), buttonHeight);
-        x += b->sizeHint().width() + kButtonGap;
+        x += b->sizeHint().width() + ButtonGap;
     }
     const int formatWidth = btnFormat->sizeHint().width();
     btnFormat->setGeometry(std::max(x, sourceLeft + boxWidth - formatWidth), buttonTop, formatWidth,
@@ -216,8 +216,8 @@ void TPelbar::resizeEvent(QResizeEvent* event) {
 }
 
 void TPelbar::btnPasteClick() {
-    reSource->insertClipboardData(QGuiApplication::clipboard()->mimeData(QClipboard::Clipboard));
-    reSource->putCaretAtEnd();
+    reSource->InsertClipboardData(QGuiApplication::clipboard()->mimeData(QClipboard::Clipboard));
+    reSource->PutCaretAtEnd();
 }
 
 void TPelbar::btnClearClick() {
@@ -240,7 +240,7 @@ void TPelbar::btnFontClick() {
 
 void TPelbar::ApplySourceFont(const QFont& chosen) {
     QStringList families{chosen.family()};
-    const QStringList fallbacks = PelbarFonts::textBox().families();
+    const QStringList fallbacks = PelbarFonts::TextBox().families();
     for (const QString& fallback : fallbacks)
         if (!families.contains(fallback)) families << fallback;
     QFont font = chosen;
@@ -253,12 +253,12 @@ void TPelbar::ApplySourceFont(const QFont& chosen) {
 
     // Format by format, so that each character keeps its colour and alignment and loses any
     // pixel size that would outrank the chosen point size.
-    struct Piece {
-        int start;
-        int length;
-        QTextCharFormat format;
+    struct TPiece {
+        int Start;
+        int Length;
+        QTextCharFormat Format;
     };
-    std::vector<Piece> pieces;
+    std::vector<TPiece> pieces;
     QTextDocument* doc = reSource->document();
     for (QTextBlock block = doc->begin(); block.isValid(); block = block.next())
         for (auto it = block.begin(); !it.atEnd(); ++it)
@@ -266,11 +266,11 @@ void TPelbar::ApplySourceFont(const QFont& chosen) {
                 {it.fragment().position(), it.fragment().length(), it.fragment().charFormat()});
     QTextCursor cursor(doc);
     cursor.beginEditBlock();
-    for (Piece& piece : pieces) {
-        useFont(piece.format);
-        cursor.setPosition(piece.start);
-        cursor.setPosition(piece.start + piece.length, QTextCursor::KeepAnchor);
-        cursor.setCharFormat(piece.format);
+    for (TPiece& piece : pieces) {
+        useFont(piece.Format);
+        cursor.setPosition(piece.Start);
+        cursor.setPosition(piece.Start + piece.Length, QTextCursor::KeepAnchor);
+        cursor.setCharFormat(piece.Format);
     }
     cursor.endEditBlock();
     reSource->setFont(font); // the font of text typed from now on
@@ -283,12 +283,12 @@ void TPelbar::SetBusyLook(bool busy) {
     for (QWidget* control : std::initializer_list<QWidget*>{
              btnPaste, btnCopy, chkAuto, btnFont, btnClear, btnFormat, reSource, reTarget})
         control->setEnabled(!busy);
-    N2->setEnabled(!busy);
-    X1->setEnabled(!busy);
+    autoProcessAction->setEnabled(!busy);
+    exitAction->setEnabled(!busy);
     if (busy) {
-        TrayIcon1->setIcon(Image3);
-        setWindowIcon(Image3);
-        TrayIcon1->setToolTip(kHintBusy);
+        trayIcon->setIcon(busyIcon);
+        setWindowIcon(busyIcon);
+        trayIcon->setToolTip(HintBusy);
     }
 }
 
@@ -302,8 +302,8 @@ void TPelbar::btnFormatClick() {
     QTextDocument* result = reSource->document()->clone(reTarget);
     result->setUndoRedoEnabled(false);
     const QString rawText = result->toRawText(); // read once: counted here, scanned by the pass
-    if (CountedLength(rawText) > kLongTextLimit) ShowBalloon(kLongText, kBalloonMsecs);
-    KeepAlivePacer pacer([] { QCoreApplication::processEvents(); }, kKeepAliveEvery);
+    if (CountedLength(rawText) > LongTextLimit) ShowBalloon(LongText, BalloonMsecs);
+    TKeepAlivePacer pacer([] { QCoreApplication::processEvents(); }, KeepAliveEvery);
     FormatFormulas(*result, rawText, pacer);
 
     // The box deletes the document it made itself; the ones made here are deleted here.
@@ -311,19 +311,19 @@ void TPelbar::btnFormatClick() {
     const bool madeHere = previous->parent() == reTarget;
     reTarget->setDocument(result);
     if (madeHere) previous->deleteLater();
-    reTarget->putCaretAtEnd();
+    reTarget->PutCaretAtEnd();
 
     SetBusyLook(false);
     if (focused && focused->isEnabled() && isActiveWindow()) focused->setFocus();
     Busy = false;
     chkAutoClick();
-    ShowBalloon(kDone, kBalloonMsecs);
+    ShowBalloon(Done, BalloonMsecs);
 }
 
 // The whole result, up to but not including the final paragraph mark. (Nothing is selected for
 // it: selecting would scroll, and scrolling lays out the whole text at once.)
 void TPelbar::btnCopyClick() {
-    QMimeData* mime = ClipboardMime::fromDocument(*reTarget->document());
+    QMimeData* mime = BuildRichTextMime(*reTarget->document());
     CopyingToClipboard = true;
     lastCopiedHtml_ = mime->html();
     QGuiApplication::clipboard()->setMimeData(mime, QClipboard::Clipboard);
@@ -331,27 +331,27 @@ void TPelbar::btnCopyClick() {
 }
 
 void TPelbar::ShowBalloon(const QString& text, int msecs) {
-    balloons_->show(kBalloonTitle, text, msecs);
+    balloons_->Show(BalloonTitle, text, msecs);
 }
 
-void TPelbar::Label3Click() {
-    ShowBalloon(kUsage, kUsageBalloonMsecs);
+void TPelbar::lblUsageClick() {
+    ShowBalloon(Usage, UsageBalloonMsecs);
 }
 
 void TPelbar::chkAutoClick() {
     const bool allowed = chkAuto->isChecked();
-    TrayIcon1->setIcon(allowed ? Image1 : Image2);
-    setWindowIcon(allowed ? Image1 : Image2);
-    TrayIcon1->setToolTip(allowed ? kHintAllowed : kHintForbidden);
+    trayIcon->setIcon(allowed ? allowedIcon : forbiddenIcon);
+    setWindowIcon(allowed ? allowedIcon : forbiddenIcon);
+    trayIcon->setToolTip(allowed ? HintAllowed : HintForbidden);
 }
 
-void TPelbar::N2Click() {
+void TPelbar::AutoProcessClick() {
     chkAuto->toggle();
 } // chkAutoClick follows the toggle
 
-void TPelbar::PopupMenu1Popup() {
-    N1->setText(IsShown() ? kHideWindow : kShowWindow);
-    N2->setChecked(chkAuto->isChecked());
+void TPelbar::popTrayPopup() {
+    showWindowAction->setText(IsShown() ? HideWindow : ShowWindow);
+    autoProcessAction->setChecked(chkAuto->isChecked());
 }
 
 bool TPelbar::IsShown() const {
@@ -360,7 +360,7 @@ bool TPelbar::IsShown() const {
 
 void TPelbar::HideToTray() {
     SavedWindowState = windowState() & ~Qt::WindowMinimized;
-    if (tray_->available())
+    if (tray_->Available())
         hide();
     else
         showMinimized(); // no tray to come back from: keep the task bar button
@@ -375,21 +375,21 @@ void TPelbar::ShowFromTray() {
         else
             showNormal();
     }
-    WindowRaiser::bringToFront(this);
+    TWindowRaiser::BringToFront(this);
 }
 
-void TPelbar::N1Click() {
+void TPelbar::ShowWindowClick() {
     if (IsShown())
         HideToTray();
     else
         ShowFromTray();
 }
 
-void TPelbar::TrayIcon1Click() {
-    N1Click();
+void TPelbar::TrayIconClick() {
+    ShowWindowClick();
 }
 
-void TPelbar::X1Click() {
+void TPelbar::ExitClick() {
     QCoreApplication::quit();
 }
 
@@ -409,7 +409,7 @@ void TPelbar::changeEvent(QEvent* event) {
     if (isMinimized() && !(old & Qt::WindowMinimized)) {
         SavedWindowState = old & ~Qt::WindowMinimized;
         // Minimising sends the window to the tray; hidden after the state change completes.
-        if (tray_->available())
+        if (tray_->Available())
             QTimer::singleShot(0, this, [this] {
                 if (isMinimized()) hide();
             });
@@ -424,29 +424,29 @@ void TPelbar::ClipboardChanged() {
 }
 
 bool TPelbar::IsOwnCopy(const QMimeData* mime) const {
-    if (CopyingToClipboard || watch_->ownsClipboard()) return true;
+    if (CopyingToClipboard || watch_->OwnsClipboard()) return true;
     // Our result served back by another program (a clipboard manager keeping the content).
     return mime && !lastCopiedHtml_.isEmpty() && mime->hasHtml() && mime->html() == lastCopiedHtml_;
 }
 
 void TPelbar::ProcessClipboardChange() {
-    ClipboardSituation situation;
-    situation.automatic = chkAuto->isChecked();
-    situation.appActive = activity_->isActive();
-    situation.busy = Busy || handlingClipboard_;
-    if (situation.automatic && !situation.appActive) {
+    TClipboardSituation situation;
+    situation.Automatic = chkAuto->isChecked();
+    situation.AppActive = activity_->IsActive();
+    situation.Busy = Busy || handlingClipboard_;
+    if (situation.Automatic && !situation.AppActive) {
         const QMimeData* mime = QGuiApplication::clipboard()->mimeData(QClipboard::Clipboard);
-        situation.ownCopy = IsOwnCopy(mime);
-        situation.textOffered = mime && ((mime->hasText() && !mime->text().isEmpty()) ||
+        situation.OwnCopy = IsOwnCopy(mime);
+        situation.TextOffered = mime && ((mime->hasText() && !mime->text().isEmpty()) ||
                                          (mime->hasHtml() && !mime->html().isEmpty()));
     }
     switch (DecideClipboardAction(situation)) {
-    case ClipboardAction::Ignore:
+    case TClipboardAction::Ignore:
         return;
-    case ClipboardAction::RefuseBusy:
-        ShowBalloon(kStillBusy, kBalloonMsecs);
+    case TClipboardAction::RefuseBusy:
+        ShowBalloon(StillBusy, BalloonMsecs);
         return;
-    case ClipboardAction::Process:
+    case TClipboardAction::Process:
         break;
     }
     handlingClipboard_ = true;

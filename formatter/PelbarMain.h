@@ -17,45 +17,45 @@ class QMenu;
 class QMimeData;
 class QPushButton;
 class QSystemTrayIcon;
-class RichTextBox;
+class TRichTextBox;
 
 class TPelbar : public QWidget {
     Q_OBJECT
 public:
-    explicit TPelbar(const PelbarShims& shims = {}, QWidget* parent = nullptr);
+    explicit TPelbar(const TPelbarShims& shims = {}, QWidget* parent = nullptr);
     ~TPelbar() override;
 
     // Controls, named by kind and role.
-    QLabel* Label1;        // "源文字"
-    QLabel* Label3;        // "使用说明", shows the usage text
-    RichTextBox* reSource; // the text to format
-    QLabel* Label2;        // "格式化后"
-    RichTextBox* reTarget; // the formatted result, read-only
+    QLabel* lblSource;      // "源文字"
+    QLabel* lblUsage;       // "使用说明", shows the usage text
+    TRichTextBox* reSource; // the text to format
+    QLabel* lblTarget;      // "格式化后"
+    TRichTextBox* reTarget; // the formatted result, read-only
     QPushButton* btnPaste;
     QPushButton* btnClear;
     QPushButton* btnFont;
     QPushButton* btnFormat;
     QCheckBox* chkAuto;
     QPushButton* btnCopy;
-    QSystemTrayIcon* TrayIcon1;
-    QMenu* PopupMenu1;
-    QAction* N1; // hide or show the window (the default item)
-    QAction* N2; // automatic processing on or off
-    QAction* X1; // exit
+    QSystemTrayIcon* trayIcon;
+    QMenu* popTray;
+    QAction* showWindowAction;  // hide or show the window (the default item)
+    QAction* autoProcessAction; // automatic processing on or off
+    QAction* exitAction;        // exit
 
     // Icons of the tray and the window: automatic processing allowed, forbidden, pass running.
-    const QIcon Image1;
-    const QIcon Image2;
-    const QIcon Image3;
+    const QIcon allowedIcon;
+    const QIcon forbiddenIcon;
+    const QIcon busyIcon;
 
     bool Busy = false;               // a formatting pass runs
     bool CopyingToClipboard = false; // btnCopyClick is putting the result on the clipboard
     Qt::WindowStates SavedWindowState = Qt::WindowNoState; // given back when the window returns
 
     // Characters counted with line breaks as two (CR LF); above this a pass is announced.
-    static constexpr int kLongTextLimit = 8000;
+    static constexpr int LongTextLimit = 8000;
     // How long a clipboard change settles before it is read: the new owner must be ready.
-    static constexpr int kClipboardSettleMsecs = 30;
+    static constexpr int ClipboardSettleMsecs = 30;
 
     // The font dialog's choice given to all of the source text, colours kept.
     void ApplySourceFont(const QFont& font);
@@ -66,13 +66,13 @@ public slots:
     void btnFontClick();
     void btnFormatClick();
     void btnCopyClick();
-    void Label3Click();
+    void lblUsageClick();
     void chkAutoClick();
-    void N1Click();
-    void N2Click();
-    void X1Click();
-    void TrayIcon1Click();
-    void PopupMenu1Popup();
+    void ShowWindowClick();
+    void AutoProcessClick();
+    void ExitClick();
+    void TrayIconClick();
+    void popTrayPopup();
     void ResetForm();        // a second start asks to see the window
     void ClipboardChanged(); // the clipboard got new content
 
@@ -93,14 +93,14 @@ private:
     void ShowBalloon(const QString& text, int msecs);
     bool IsOwnCopy(const QMimeData* mime) const;
 
-    std::unique_ptr<ClipboardWatch> ownedWatch_;
-    std::unique_ptr<TrayProbe> ownedTray_;
-    std::unique_ptr<Balloons> ownedBalloons_;
-    std::unique_ptr<AppActivity> ownedActivity_;
-    ClipboardWatch* watch_;
-    TrayProbe* tray_;
-    Balloons* balloons_;
-    AppActivity* activity_;
+    std::unique_ptr<TClipboardWatch> ownedWatch_;
+    std::unique_ptr<TTrayProbe> ownedTray_;
+    std::unique_ptr<TBalloons> ownedBalloons_;
+    std::unique_ptr<TAppActivity> ownedActivity_;
+    TClipboardWatch* watch_;
+    TTrayProbe* tray_;
+    TBalloons* balloons_;
+    TAppActivity* activity_;
 
     QTimer clipboardSettle_;
     bool handlingClipboard_ = false;

@@ -2,14 +2,14 @@
 // The desktop facilities the window uses, replaceable by fakes in tests.
 // A null member means: use the real one.
 
-class AppActivity;
-class Balloons;
-class ClipboardWatch;
-class TrayProbe;
+class TAppActivity;
+class TBalloons;
+class TClipboardWatch;
+class TTrayProbe;
 
-struct PelbarShims {
-    ClipboardWatch* clipboardWatch = nullptr;
-    TrayProbe* trayProbe = nullptr;
-    Balloons* balloons = nullptr;
-    AppActivity* appActivity = nullptr;
+struct TPelbarShims {
+    TClipboardWatch* ClipboardWatch = nullptr;
+    TTrayProbe* TrayProbe = nullptr;
+    TBalloons* Balloons = nullptr;
+    TAppActivity* AppActivity = nullptr;
 };

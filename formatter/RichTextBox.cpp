@@ -1,6 +1,6 @@
 #include "RichTextBox.h"
 
-#include "ClipboardMime.h"
+#include "RichTextMime.h"
 
 #include <QMimeData>
 #include <QTextBlock>
@@ -8,23 +8,23 @@
 #include <QTextDocumentFragment>
 #include <QTextLayout>
 
-RichTextBox::RichTextBox(QWidget* parent) : QTextEdit(parent) {
+TRichTextBox::TRichTextBox(QWidget* parent) : QTextEdit(parent) {
     setAcceptRichText(true);
     setLineWrapMode(QTextEdit::NoWrap);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     caretWait_.setInterval(20);
-    connect(&caretWait_, &QTimer::timeout, this, &RichTextBox::caretWaitTick);
+    connect(&caretWait_, &QTimer::timeout, this, &TRichTextBox::CaretWaitTick);
 }
 
-bool RichTextBox::laidOutToEnd() const {
+bool TRichTextBox::LaidOutToEnd() const {
     const QTextLayout* last = document()->lastBlock().layout();
     return last && last->lineCount() > 0;
 }
 
-void RichTextBox::putCaretAtEnd() {
+void TRichTextBox::PutCaretAtEnd() {
     caretWait_.stop();
-    if (laidOutToEnd()) {
+    if (LaidOutToEnd()) {
         moveCursor(QTextCursor::End);
         return;
     }
@@ -34,12 +34,12 @@ void RichTextBox::putCaretAtEnd() {
     caretWait_.start();
 }
 
-void RichTextBox::caretWaitTick() {
+void TRichTextBox::CaretWaitTick() {
     const QTextCursor caret = textCursor();
     if (document() != caretWaitDocument_ || caret.position() != caretWaitPosition_ ||
         caret.anchor() != caretWaitAnchor_) {
         caretWait_.stop(); // another text, or the user placed the caret
-    } else if (laidOutToEnd()) {
+    } else if (LaidOutToEnd()) {
         caretWait_.stop();
         moveCursor(QTextCursor::End);
     }
@@ -56,7 +56,7 @@ void InsertAt(QTextCursor& cursor, const QMimeData* source, const QTextDocument*
 }
 } // namespace
 
-void RichTextBox::insertClipboardData(const QMimeData* source) {
+void TRichTextBox::InsertClipboardData(const QMimeData* source) {
     // An insertion is laid out at once, which takes about half a second for 1 MB; a document
     // whose page size changes is laid out again in the background, a piece per event round.
     // So the page is zeroed (no layout at all) for the insertion and then given back.
@@ -69,22 +69,22 @@ void RichTextBox::insertClipboardData(const QMimeData* source) {
 }
 
 // An empty (not null) answer: a null one would make the document read the file itself.
-QVariant RichTextBox::loadResource(int, const QUrl&) {
+QVariant TRichTextBox::loadResource(int, const QUrl&) {
     return QVariant(QByteArray());
 }
 
-bool RichTextBox::canInsertFromMimeData(const QMimeData* source) const {
+bool TRichTextBox::canInsertFromMimeData(const QMimeData* source) const {
     return source && (source->hasHtml() || source->hasText());
 }
 
 // Ctrl+V and drops: the caret follows the inserted text, as in any editor.
-void RichTextBox::insertFromMimeData(const QMimeData* source) {
+void TRichTextBox::insertFromMimeData(const QMimeData* source) {
     QTextCursor cursor = textCursor();
     InsertAt(cursor, source, document());
     setTextCursor(cursor);
 }
 
-QMimeData* RichTextBox::createMimeDataFromSelection() const {
+QMimeData* TRichTextBox::createMimeDataFromSelection() const {
     const QTextCursor cursor = textCursor();
-    return ClipboardMime::fromDocument(*document(), cursor.selectionStart(), cursor.selectionEnd());
+    return BuildRichTextMime(*document(), cursor.selectionStart(), cursor.selectionEnd());
 }

@@ -7,17 +7,17 @@
 #include <QTextEdit>
 #include <QTimer>
 
-class RichTextBox : public QTextEdit {
+class TRichTextBox : public QTextEdit {
     Q_OBJECT
 public:
-    explicit RichTextBox(QWidget* parent = nullptr);
+    explicit TRichTextBox(QWidget* parent = nullptr);
     // Inserts the data at the caret, replacing the selection, without scrolling to it (which
     // would lay out a long text at once); the caller places the caret afterwards.
-    void insertClipboardData(const QMimeData* source);
+    void InsertClipboardData(const QMimeData* source);
     // Puts the caret at the end of the text. Moving the caret scrolls to it, which needs the whole
     // text laid out; a long text is laid out in the background, so the caret waits for that
     // instead of freezing the window. A caret the user placed meanwhile is left alone.
-    void putCaretAtEnd();
+    void PutCaretAtEnd();
 
     QVariant loadResource(int type, const QUrl& name) override;
 
@@ -27,8 +27,8 @@ protected:
     QMimeData* createMimeDataFromSelection() const override;
 
 private:
-    bool laidOutToEnd() const;
-    void caretWaitTick();
+    bool LaidOutToEnd() const;
+    void CaretWaitTick();
     QTimer caretWait_;
     QPointer<QTextDocument> caretWaitDocument_;
     int caretWaitPosition_ = 0;

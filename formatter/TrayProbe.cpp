@@ -2,21 +2,21 @@
 
 #include <QSystemTrayIcon>
 
-SystemTrayProbe::SystemTrayProbe(QObject* parent, int retries, int interval)
-    : TrayProbe(parent), retriesLeft_(retries) {
+TSystemTrayProbe::TSystemTrayProbe(QObject* parent, int retries, int interval)
+    : TTrayProbe(parent), retriesLeft_(retries) {
     timer_.setInterval(interval);
-    connect(&timer_, &QTimer::timeout, this, &SystemTrayProbe::retry);
-    if (!available() && retriesLeft_ > 0) timer_.start();
+    connect(&timer_, &QTimer::timeout, this, &TSystemTrayProbe::Retry);
+    if (!Available() && retriesLeft_ > 0) timer_.start();
 }
 
-bool SystemTrayProbe::available() const {
+bool TSystemTrayProbe::Available() const {
     return QSystemTrayIcon::isSystemTrayAvailable();
 }
 
-void SystemTrayProbe::retry() {
-    if (available()) {
+void TSystemTrayProbe::Retry() {
+    if (Available()) {
         timer_.stop();
-        emit appeared();
+        emit Appeared();
     } else if (--retriesLeft_ <= 0) {
         timer_.stop();
     }

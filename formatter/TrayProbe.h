@@ -5,26 +5,26 @@
 #include <QObject>
 #include <QTimer>
 
-class TrayProbe : public QObject {
+class TTrayProbe : public QObject {
     Q_OBJECT
 public:
     using QObject::QObject;
-    virtual bool available() const = 0;
+    virtual bool Available() const = 0;
 
 signals:
     // A tray showed up after the start (panels often start after the programs of a session).
-    void appeared();
+    void Appeared();
 };
 
-class SystemTrayProbe : public TrayProbe {
+class TSystemTrayProbe : public TTrayProbe {
     Q_OBJECT
 public:
     // Looks again every `interval` ms, `retries` times, while no tray is found.
-    explicit SystemTrayProbe(QObject* parent = nullptr, int retries = 10, int interval = 1000);
-    bool available() const override;
+    explicit TSystemTrayProbe(QObject* parent = nullptr, int retries = 10, int interval = 1000);
+    bool Available() const override;
 
 private:
-    void retry();
+    void Retry();
     QTimer timer_;
     int retriesLeft_;
 };

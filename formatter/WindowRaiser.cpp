@@ -2,7 +2,7 @@
 
 #include <QWidget>
 
-void WindowRaiser::bringToFront(QWidget* window) {
+void TWindowRaiser::BringToFront(QWidget* window) {
     window->raise();
     window->activateWindow();
 }

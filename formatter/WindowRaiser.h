@@ -4,7 +4,7 @@
 
 class QWidget;
 
-class WindowRaiser {
+class TWindowRaiser {
 public:
-    static void bringToFront(QWidget* window);
+    static void BringToFront(QWidget* window);
 };

@@ -8,6 +8,7 @@ packages=(
   xvfb xdotool xclip fluxbox x11-utils xauth imagemagick
   fonts-noto-cjk fonts-liberation
   libreoffice-writer-nogui python3 bc python3-periodictable
+  unrtf dbus-daemon python3-dbus python3-gi
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -5,7 +5,7 @@ import shutil
 import sys
 import time
 
-sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "calculator", "tests"))
+sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "desktop", "testing"))
 from x11_session import X11Session  # noqa: E402
 
 CAPTION = "Zerafin 6.5.0"

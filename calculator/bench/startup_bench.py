@@ -6,7 +6,7 @@ import subprocess
 import sys
 import time
 
-sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "tests"))
+sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "..", "desktop", "testing"))
 from x11_session import X11Session  # noqa: E402
 
 CAPTION = "Zerafin 6.5.0"

@@ -1,29 +1,26 @@
 """The real Zerafin in separate processes under Xvfb: typing into the window, the hand-over of a
 second start (also after the first was killed with SIGKILL, or ran for long), and the settings
 written at exit."""
+import fcntl
 import os
 import shutil
+import socket
 import subprocess
 import sys
 import time
 import unittest
 
-sys.path.insert(0, os.path.dirname(__file__))
-from x11_session import X11Session  # noqa: E402
+from x11_session import X11Session, missing_tools
 
 PROGRAM = None
 HELP = None
 CAPTION = "Zerafin 6.5.0"
 
 
-def needed_tools_missing():
-    return [t for t in ("Xvfb", "fluxbox", "xdotool", "xclip") if shutil.which(t) is None]
-
-
-@unittest.skipIf(needed_tools_missing(), "missing: %s" % " ".join(needed_tools_missing()))
+@unittest.skipIf(missing_tools(), "missing: %s" % " ".join(missing_tools()))
 class ZerafinProcessTest(unittest.TestCase):
     def setUp(self):
-        self.session = X11Session().__enter__()
+        self.session = X11Session(prefix="zerafin-x11-").__enter__()
         # A copy of the program in a folder of its own, so its Zerafin.INI lands there.
         self.folder = os.path.join(self.session.home, "app")
         os.makedirs(self.folder)
@@ -100,6 +97,32 @@ class ZerafinProcessTest(unittest.TestCase):
         self.assertIsNone(first.poll(), "the running copy must go on")
         self.assertEqual(len(self.session.windows(CAPTION, visible=False)), windows_before,
                          "the second start must hand over, not open a second window")
+
+    def test_a_copy_that_does_not_answer_is_reported(self):
+        # A live process holds the lock (written as Qt writes it) but listens nowhere: the
+        # start cannot hand over and must not pass for a success.
+        def read(path):
+            try:
+                with open(path) as f:
+                    return f.read().strip()
+            except OSError:
+                return ""
+        lock = open(os.path.join(self.session.runtime, "zerafin.lock"), "w")
+        self.addCleanup(lock.close)
+        fcntl.flock(lock, fcntl.LOCK_EX | fcntl.LOCK_NB)  # as a live owner holds it
+        lock.write("%d\n%s\n%s\n%s\n%s\n" % (
+            os.getpid(), os.path.basename(os.readlink("/proc/self/exe")), socket.gethostname(),
+            read("/etc/machine-id"), read("/proc/sys/kernel/random/boot_id")))
+        lock.flush()
+        began = time.time()
+        second = subprocess.run([self.program], env=self.session.env(), timeout=20,
+                                capture_output=True)
+        self.assertEqual(second.returncode, 1)
+        self.assertLess(time.time() - began, 10)
+        message = second.stderr.decode()
+        self.assertIn("Zerafin: ", message)
+        self.assertIn("does not answer", message)
+        self.assertEqual(self.session.windows(CAPTION, visible=False), [])
 
     def test_exit_writes_the_settings(self):
         first = self.start_first()

@@ -4,7 +4,7 @@
 #include <cstdint>
 
 namespace {
-const QStringList kPieces{
+const QStringList Pieces{
     QStringLiteral("H2SO4"),        QStringLiteral("5CuSO4·5H2O"),   QStringLiteral("Fe`3+"),
     QStringLiteral("SO4`2-"),       QStringLiteral("(NH4)2SO4"),     QStringLiteral("1.5 mol"),
     QStringLiteral("{13C}O2"),      QStringLiteral("K4[Fe(CN)6]"),   QStringLiteral("C6H12O6"),
@@ -29,7 +29,7 @@ QString SampleText(int bytes) {
         while (line.toUtf8().size() < 36 + static_cast<int>(next() % 20)) {
             if (!line.isEmpty())
                 line += next() % 4 == 0 ? QStringLiteral(", ") : QStringLiteral(" ");
-            line += kPieces[static_cast<int>(next() % kPieces.size())];
+            line += Pieces[static_cast<int>(next() % Pieces.size())];
         }
         line += u'\n';
         size += static_cast<int>(line.toUtf8().size());

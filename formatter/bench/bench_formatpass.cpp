@@ -2,11 +2,11 @@
 // formulas), on the offscreen platform, with the window processing its events throughout.
 // Also the parts: the walk alone, the pass on a document alone, and building the clipboard data.
 
-#include "ClipboardMime.h"
 #include "FormulaPass.h"
 #include "FormulaScan.h"
 #include "PelbarMain.h"
 #include "RichTextBox.h"
+#include "RichTextMime.h"
 #include "SampleText.h"
 
 #include <QApplication>
@@ -21,10 +21,10 @@
 
 namespace {
 
-constexpr int kOneMegabyte = 1000 * 1000;
+constexpr int OneMegabyte = 1000 * 1000;
 
 const QString& Text() {
-    static const QString text = SampleText(kOneMegabyte);
+    static const QString text = SampleText(OneMegabyte);
     return text;
 }
 
@@ -115,7 +115,7 @@ void BM_DocumentPassOnly(benchmark::State& state) {
         state.PauseTiming();
         std::unique_ptr<QTextDocument> doc(source.clone());
         state.ResumeTiming();
-        KeepAlivePacer pacer({}, std::chrono::milliseconds(8));
+        TKeepAlivePacer pacer({}, std::chrono::milliseconds(8));
         FormatFormulas(*doc, pacer);
     }
     SetCounters(state);
@@ -125,10 +125,10 @@ BENCHMARK(BM_DocumentPassOnly)->Unit(benchmark::kMillisecond)->Iterations(5);
 void BM_ClipboardData(benchmark::State& state) {
     QTextDocument doc;
     doc.setPlainText(Text());
-    KeepAlivePacer pacer({}, std::chrono::milliseconds(8));
+    TKeepAlivePacer pacer({}, std::chrono::milliseconds(8));
     FormatFormulas(doc, pacer);
     for (auto _ : state) {
-        std::unique_ptr<QMimeData> mime(ClipboardMime::fromDocument(doc));
+        std::unique_ptr<QMimeData> mime(BuildRichTextMime(doc));
         benchmark::DoNotOptimize(mime.get());
     }
     SetCounters(state);

@@ -9,39 +9,39 @@
 #include <QList>
 #include <QString>
 
-class FakeClipboardWatch : public ClipboardWatch {
+class TFakeClipboardWatch : public TClipboardWatch {
 public:
-    bool owns = false;
-    bool ownsClipboard() const override { return owns; }
-    void fire() { emit changed(); }
+    bool Owns = false;
+    bool OwnsClipboard() const override { return Owns; }
+    void Fire() { emit Changed(); }
 };
 
-class FakeTrayProbe : public TrayProbe {
+class TFakeTrayProbe : public TTrayProbe {
 public:
-    bool present = true;
-    bool available() const override { return present; }
+    bool Present = true;
+    bool Available() const override { return Present; }
 };
 
-class FakeBalloons : public Balloons {
+class TFakeBalloons : public TBalloons {
 public:
-    struct Shown {
-        QString title;
-        QString text;
-        int msecs;
+    struct TShown {
+        QString Title;
+        QString Text;
+        int Msecs;
     };
-    QList<Shown> shown;
-    void show(const QString& title, const QString& text, int msecs) override {
-        shown.append({title, text, msecs});
+    QList<TShown> Shown;
+    void Show(const QString& title, const QString& text, int msecs) override {
+        Shown.append({title, text, msecs});
     }
-    QStringList texts() const {
+    QStringList Texts() const {
         QStringList out;
-        for (const Shown& s : shown) out << s.text;
+        for (const TShown& s : Shown) out << s.Text;
         return out;
     }
 };
 
-class FakeAppActivity : public AppActivity {
+class TFakeAppActivity : public TAppActivity {
 public:
-    bool active = false;
-    bool isActive() const override { return active; }
+    bool Active = false;
+    bool IsActive() const override { return Active; }
 };

@@ -93,7 +93,7 @@ inline QString PlainText(const QTextDocument& doc) {
 
 // The formatting pass as the window runs it, with no events to keep alive.
 inline void RunPass(QTextDocument& doc) {
-    KeepAlivePacer pacer({}, std::chrono::milliseconds(8));
+    TKeepAlivePacer pacer({}, std::chrono::milliseconds(8));
     FormatFormulas(doc, pacer);
 }
 

@@ -79,7 +79,7 @@ void FormatPassTest::keepsFontsAndColours() {
     // Map every kept source character to its place in the result: only marks are deleted.
     int position = 0;
     for (int i = 0; i < source.size(); ++i) {
-        if (source[i] == FormulaChars::kMark) continue;
+        if (source[i] == FormulaChars::Mark) continue;
         if (source[i] != u'\n') {
             const QTextCharFormat want = Look(i);
             const QTextCharFormat got = FormatAt(doc, position);
@@ -105,10 +105,10 @@ void FormatPassTest::resetsOnlyRaisedOrLoweredNumbers() {
 }
 
 void FormatPassTest::windowPassTwiceGivesSameResult() {
-    FakeClipboardWatch watch;
-    FakeTrayProbe tray;
-    FakeBalloons balloons;
-    FakeAppActivity activity;
+    TFakeClipboardWatch watch;
+    TFakeTrayProbe tray;
+    TFakeBalloons balloons;
+    TFakeAppActivity activity;
     TPelbar window({&watch, &tray, &balloons, &activity});
     const QString source = QStringLiteral("Fe`3+ and SO4`2- in Fe2(SO4)3\n2H2O, 1.5 mol {13C}O2");
     Fill(*window.reSource->document(), source);
@@ -141,5 +141,5 @@ void FormatPassTest::emptyAndMarkOnlyTexts() {
     }
 }
 
-PELBAR_OFFSCREEN_TEST_MAIN(FormatPassTest)
+DESKTOP_OFFSCREEN_TEST_MAIN(FormatPassTest)
 #include "tst_formatpass.moc"

@@ -30,7 +30,7 @@ using namespace RichFixture;
 namespace {
 
 // A text of about `bytes` characters of prose and formulas, long enough for a pass to take a while.
-QString LongText(int bytes) {
+QString LongSample(int bytes) {
     const QString line =
         QStringLiteral("The salt CuSO4·5H2O and (NH4)2SO4 give Fe`3+ at 1.5 mol/L.\n");
     QString text;
@@ -81,58 +81,58 @@ private slots:
     void fontChoiceKeepsColoursAndAlignment();
 
 private:
-    FakeClipboardWatch* watch = nullptr;
-    FakeTrayProbe* tray = nullptr;
-    FakeBalloons* balloons = nullptr;
-    FakeAppActivity* activity = nullptr;
-    std::unique_ptr<TPelbar> w;
+    TFakeClipboardWatch* watch_ = nullptr;
+    TFakeTrayProbe* tray_ = nullptr;
+    TFakeBalloons* balloons_ = nullptr;
+    TFakeAppActivity* activity_ = nullptr;
+    std::unique_ptr<TPelbar> w_;
 };
 
 void PelbarWindowTest::init() {
-    watch = new FakeClipboardWatch;
-    tray = new FakeTrayProbe;
-    balloons = new FakeBalloons;
-    activity = new FakeAppActivity;
-    w = std::make_unique<TPelbar>(PelbarShims{watch, tray, balloons, activity});
-    w->show();
-    QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+    watch_ = new TFakeClipboardWatch;
+    tray_ = new TFakeTrayProbe;
+    balloons_ = new TFakeBalloons;
+    activity_ = new TFakeAppActivity;
+    w_ = std::make_unique<TPelbar>(TPelbarShims{watch_, tray_, balloons_, activity_});
+    w_->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w_.get()));
     Clipboard()->clear();
 }
 
 void PelbarWindowTest::cleanup() {
-    w.reset();
-    delete watch;
-    delete tray;
-    delete balloons;
-    delete activity;
+    w_.reset();
+    delete watch_;
+    delete tray_;
+    delete balloons_;
+    delete activity_;
 }
 
 void PelbarWindowTest::controlsCarryTheirTexts() {
-    QCOMPARE(w->windowTitle(), QStringLiteral("Pelbar"));
-    QCOMPARE(w->Label1->text(), QStringLiteral("源文字"));
-    QVERIFY(w->Label3->text().contains(QStringLiteral("使用说明")));
-    QCOMPARE(w->Label2->text(), QStringLiteral("格式化后"));
-    QCOMPARE(w->btnPaste->text(), QStringLiteral("从剪贴板粘贴"));
-    QCOMPARE(w->btnClear->text(), QStringLiteral("清除（左）"));
-    QCOMPARE(w->btnFont->text(), QStringLiteral("字体..."));
-    QCOMPARE(w->btnFormat->text(), QStringLiteral("格式化！"));
-    QCOMPARE(w->chkAuto->text(), QStringLiteral("自动处理剪贴板内容"));
-    QCOMPARE(w->btnCopy->text(), QStringLiteral("复制到剪贴板"));
-    QVERIFY(w->chkAuto->isChecked()); // on at every start
-    QCOMPARE(w->X1->text(), QStringLiteral("退出(&X)"));
-    QCOMPARE(w->N2->text(), QStringLiteral("自动处理剪贴板内容"));
-    QCOMPARE(w->PopupMenu1->defaultAction(), w->N1);
-    QVERIFY(w->reTarget->isReadOnly());
-    QVERIFY(!w->reSource->isReadOnly());
-    QVERIFY(!w->reSource->tabChangesFocus());
-    for (RichTextBox* box : {w->reSource, w->reTarget}) {
+    QCOMPARE(w_->windowTitle(), QStringLiteral("Pelbar"));
+    QCOMPARE(w_->lblSource->text(), QStringLiteral("源文字"));
+    QVERIFY(w_->lblUsage->text().contains(QStringLiteral("使用说明")));
+    QCOMPARE(w_->lblTarget->text(), QStringLiteral("格式化后"));
+    QCOMPARE(w_->btnPaste->text(), QStringLiteral("从剪贴板粘贴"));
+    QCOMPARE(w_->btnClear->text(), QStringLiteral("清除（左）"));
+    QCOMPARE(w_->btnFont->text(), QStringLiteral("字体..."));
+    QCOMPARE(w_->btnFormat->text(), QStringLiteral("格式化！"));
+    QCOMPARE(w_->chkAuto->text(), QStringLiteral("自动处理剪贴板内容"));
+    QCOMPARE(w_->btnCopy->text(), QStringLiteral("复制到剪贴板"));
+    QVERIFY(w_->chkAuto->isChecked()); // on at every start
+    QCOMPARE(w_->exitAction->text(), QStringLiteral("退出(&X)"));
+    QCOMPARE(w_->autoProcessAction->text(), QStringLiteral("自动处理剪贴板内容"));
+    QCOMPARE(w_->popTray->defaultAction(), w_->showWindowAction);
+    QVERIFY(w_->reTarget->isReadOnly());
+    QVERIFY(!w_->reSource->isReadOnly());
+    QVERIFY(!w_->reSource->tabChangesFocus());
+    for (TRichTextBox* box : {w_->reSource, w_->reTarget}) {
         QCOMPARE(box->lineWrapMode(), QTextEdit::NoWrap);
         QCOMPARE(box->font().families().value(0), QStringLiteral("Courier New"));
         QCOMPARE(box->font().pixelSize(), 16);
     }
-    QCOMPARE(w->minimumSize(), QSize(724, 216));
-    QCOMPARE(w->TrayIcon1->toolTip(), QStringLiteral("Pelbar\n自动处理剪贴板内容 - 允许"));
-    QVERIFY(w->TrayIcon1->contextMenu() == w->PopupMenu1);
+    QCOMPARE(w_->minimumSize(), QSize(724, 216));
+    QCOMPARE(w_->trayIcon->toolTip(), QStringLiteral("Pelbar\n自动处理剪贴板内容 - 允许"));
+    QVERIFY(w_->trayIcon->contextMenu() == w_->popTray);
 }
 
 void PelbarWindowTest::boxesShareTheWidth_data() {
@@ -146,10 +146,10 @@ void PelbarWindowTest::boxesShareTheWidth_data() {
 void PelbarWindowTest::boxesShareTheWidth() {
     QFETCH(int, width);
     QFETCH(int, height);
-    w->resize(width, height);
-    QCOMPARE(w->size(), QSize(width, height));
-    const QRect src = w->reSource->geometry();
-    const QRect dst = w->reTarget->geometry();
+    w_->resize(width, height);
+    QCOMPARE(w_->size(), QSize(width, height));
+    const QRect src = w_->reSource->geometry();
+    const QRect dst = w_->reTarget->geometry();
     QCOMPARE(src.width(), (width - 24) / 2);
     QCOMPARE(dst.width(), src.width());
     QCOMPARE(dst.left(), src.left() + src.width() + 8);
@@ -157,35 +157,35 @@ void PelbarWindowTest::boxesShareTheWidth() {
     QCOMPARE(src.height(), dst.height());
     QVERIFY(src.height() > 50);
     // Every control inside the window, the buttons below the boxes and clear of each other.
-    const QList<QWidget*> row{w->btnPaste, w->btnClear, w->btnFont, w->btnFormat};
-    for (QWidget* c : {static_cast<QWidget*>(w->Label1), static_cast<QWidget*>(w->Label3),
-                       static_cast<QWidget*>(w->Label2), static_cast<QWidget*>(w->chkAuto),
-                       static_cast<QWidget*>(w->btnCopy), row[0], row[1], row[2], row[3]})
-        QVERIFY2(w->rect().contains(c->geometry()), qPrintable(c->objectName()));
+    const QList<QWidget*> row{w_->btnPaste, w_->btnClear, w_->btnFont, w_->btnFormat};
+    for (QWidget* c : {static_cast<QWidget*>(w_->lblSource), static_cast<QWidget*>(w_->lblUsage),
+                       static_cast<QWidget*>(w_->lblTarget), static_cast<QWidget*>(w_->chkAuto),
+                       static_cast<QWidget*>(w_->btnCopy), row[0], row[1], row[2], row[3]})
+        QVERIFY2(w_->rect().contains(c->geometry()), qPrintable(c->objectName()));
     for (int i = 0; i + 1 < row.size(); ++i)
         QVERIFY(row[i]->geometry().right() < row[i + 1]->geometry().left());
-    QVERIFY(w->btnFormat->geometry().right() <= src.right());
-    QVERIFY(w->btnPaste->geometry().top() > src.bottom());
-    QVERIFY(w->chkAuto->geometry().right() < w->btnCopy->geometry().left());
-    QVERIFY(w->Label3->geometry().right() <= src.right());
+    QVERIFY(w_->btnFormat->geometry().right() <= src.right());
+    QVERIFY(w_->btnPaste->geometry().top() > src.bottom());
+    QVERIFY(w_->chkAuto->geometry().right() < w_->btnCopy->geometry().left());
+    QVERIFY(w_->lblUsage->geometry().right() <= src.right());
 }
 
 void PelbarWindowTest::autoCheckSetsIconsAndHint() {
-    QCOMPARE(w->TrayIcon1->icon().cacheKey(), w->Image1.cacheKey());
-    QCOMPARE(w->windowIcon().cacheKey(), w->Image1.cacheKey());
-    w->chkAuto->click();
-    QCOMPARE(w->TrayIcon1->icon().cacheKey(), w->Image2.cacheKey());
-    QCOMPARE(w->windowIcon().cacheKey(), w->Image2.cacheKey());
-    QCOMPARE(w->TrayIcon1->toolTip(), QStringLiteral("Pelbar\n自动处理剪贴板内容 - 禁止"));
-    w->N2->trigger(); // the tray menu item toggles the check box back
-    QVERIFY(w->chkAuto->isChecked());
-    QCOMPARE(w->TrayIcon1->icon().cacheKey(), w->Image1.cacheKey());
-    QCOMPARE(w->TrayIcon1->toolTip(), kHintAllowed);
+    QCOMPARE(w_->trayIcon->icon().cacheKey(), w_->allowedIcon.cacheKey());
+    QCOMPARE(w_->windowIcon().cacheKey(), w_->allowedIcon.cacheKey());
+    w_->chkAuto->click();
+    QCOMPARE(w_->trayIcon->icon().cacheKey(), w_->forbiddenIcon.cacheKey());
+    QCOMPARE(w_->windowIcon().cacheKey(), w_->forbiddenIcon.cacheKey());
+    QCOMPARE(w_->trayIcon->toolTip(), QStringLiteral("Pelbar\n自动处理剪贴板内容 - 禁止"));
+    w_->autoProcessAction->trigger(); // the tray menu item toggles the check box back
+    QVERIFY(w_->chkAuto->isChecked());
+    QCOMPARE(w_->trayIcon->icon().cacheKey(), w_->allowedIcon.cacheKey());
+    QCOMPARE(w_->trayIcon->toolTip(), HintAllowed);
 }
 
 void PelbarWindowTest::passDisablesControlsAndKeepsProcessingEvents() {
-    w->reSource->setPlainText(LongText(400000));
-    w->reSource->setFocus();
+    w_->reSource->setPlainText(LongSample(400000));
+    w_->reSource->setFocus();
     struct Seen {
         bool fired = false;
         bool busy = false;
@@ -197,63 +197,63 @@ void PelbarWindowTest::passDisablesControlsAndKeepsProcessingEvents() {
         bool autoItemEnabled = true;
     } seen;
     // Fires only if the pass lets the event loop run.
-    QTimer::singleShot(0, w.get(), [&] {
+    QTimer::singleShot(0, w_.get(), [&] {
         seen.fired = true;
-        seen.busy = w->Busy;
-        for (QWidget* c :
-             std::initializer_list<QWidget*>{w->btnPaste, w->btnCopy, w->chkAuto, w->btnFont,
-                                             w->btnClear, w->btnFormat, w->reSource, w->reTarget})
+        seen.busy = w_->Busy;
+        for (QWidget* c : std::initializer_list<QWidget*>{w_->btnPaste, w_->btnCopy, w_->chkAuto,
+                                                          w_->btnFont, w_->btnClear, w_->btnFormat,
+                                                          w_->reSource, w_->reTarget})
             if (c->isEnabled()) seen.enabled << c->metaObject()->className();
-        seen.hint = w->TrayIcon1->toolTip();
-        seen.icon = w->TrayIcon1->icon().cacheKey();
-        seen.windowIcon = w->windowIcon().cacheKey();
-        seen.exitEnabled = w->X1->isEnabled();
-        seen.autoItemEnabled = w->N2->isEnabled();
-        w->btnFormatClick(); // refused: a pass runs
+        seen.hint = w_->trayIcon->toolTip();
+        seen.icon = w_->trayIcon->icon().cacheKey();
+        seen.windowIcon = w_->windowIcon().cacheKey();
+        seen.exitEnabled = w_->exitAction->isEnabled();
+        seen.autoItemEnabled = w_->autoProcessAction->isEnabled();
+        w_->btnFormatClick(); // refused: a pass runs
     });
-    w->btnFormatClick();
+    w_->btnFormatClick();
     QVERIFY(seen.fired);
     QVERIFY(seen.busy);
     QVERIFY2(seen.enabled.isEmpty(), qPrintable(seen.enabled.join(u',')));
     QCOMPARE(seen.hint, QStringLiteral("Pelbar\n处理中..."));
-    QCOMPARE(seen.icon, w->Image3.cacheKey());
-    QCOMPARE(seen.windowIcon, w->Image3.cacheKey());
+    QCOMPARE(seen.icon, w_->busyIcon.cacheKey());
+    QCOMPARE(seen.windowIcon, w_->busyIcon.cacheKey());
     QVERIFY(!seen.exitEnabled);
     QVERIFY(!seen.autoItemEnabled);
 
-    QVERIFY(!w->Busy);
+    QVERIFY(!w_->Busy);
     for (QWidget* c :
-         std::initializer_list<QWidget*>{w->btnPaste, w->btnCopy, w->chkAuto, w->btnFont,
-                                         w->btnClear, w->btnFormat, w->reSource, w->reTarget})
+         std::initializer_list<QWidget*>{w_->btnPaste, w_->btnCopy, w_->chkAuto, w_->btnFont,
+                                         w_->btnClear, w_->btnFormat, w_->reSource, w_->reTarget})
         QVERIFY(c->isEnabled());
-    QVERIFY(w->X1->isEnabled() && w->N2->isEnabled());
-    QCOMPARE(w->TrayIcon1->icon().cacheKey(), w->Image1.cacheKey());
-    QCOMPARE(w->TrayIcon1->toolTip(), kHintAllowed);
-    QCOMPARE(balloons->texts(), QStringList({kLongText, kDone})); // the refused click added none
-    QCOMPARE(balloons->shown.last().title, QStringLiteral("提示"));
-    QCOMPARE(balloons->shown.last().msecs, 2000);
+    QVERIFY(w_->exitAction->isEnabled() && w_->autoProcessAction->isEnabled());
+    QCOMPARE(w_->trayIcon->icon().cacheKey(), w_->allowedIcon.cacheKey());
+    QCOMPARE(w_->trayIcon->toolTip(), HintAllowed);
+    QCOMPARE(balloons_->Texts(), QStringList({LongText, Done})); // the refused click added none
+    QCOMPARE(balloons_->Shown.last().Title, QStringLiteral("提示"));
+    QCOMPARE(balloons_->Shown.last().Msecs, 2000);
     // The result is there, complete, with the caret at its end.
-    QCOMPARE(w->reTarget->toPlainText(), w->reSource->toPlainText().remove(u'`'));
+    QCOMPARE(w_->reTarget->toPlainText(), w_->reSource->toPlainText().remove(u'`'));
     // The caret goes to the end once the long result is laid out in the background.
-    QTRY_COMPARE_WITH_TIMEOUT(w->reTarget->textCursor().position(),
-                              w->reTarget->document()->characterCount() - 1, 10000);
-    QVERIFY(w->reSource->hasFocus() || !w->isActiveWindow());
+    QTRY_COMPARE_WITH_TIMEOUT(w_->reTarget->textCursor().position(),
+                              w_->reTarget->document()->characterCount() - 1, 10000);
+    QVERIFY(w_->reSource->hasFocus() || !w_->isActiveWindow());
 }
 
 void PelbarWindowTest::caretGoesToEndUnlessUserPlacedIt() {
-    w->reSource->setPlainText(QStringLiteral("H2O"));
-    w->btnFormatClick();
-    QCOMPARE(w->reTarget->textCursor().position(), 3); // a short text: at once
+    w_->reSource->setPlainText(QStringLiteral("H2O"));
+    w_->btnFormatClick();
+    QCOMPARE(w_->reTarget->textCursor().position(), 3); // a short text: at once
 
-    w->reSource->setPlainText(LongText(300000));
-    w->btnFormatClick();
-    QTextCursor placed(w->reTarget->document());
+    w_->reSource->setPlainText(LongSample(300000));
+    w_->btnFormatClick();
+    QTextCursor placed(w_->reTarget->document());
     placed.setPosition(5);
-    w->reTarget->setTextCursor(placed); // the user clicks into the result before it is laid out
-    const QTextLayout* last = w->reTarget->document()->lastBlock().layout();
+    w_->reTarget->setTextCursor(placed); // the user clicks into the result before it is laid out
+    const QTextLayout* last = w_->reTarget->document()->lastBlock().layout();
     QTRY_VERIFY_WITH_TIMEOUT(last->lineCount() > 0, 10000);
     QTest::qWait(60);
-    QCOMPARE(w->reTarget->textCursor().position(), 5);
+    QCOMPARE(w_->reTarget->textCursor().position(), 5);
 }
 
 void PelbarWindowTest::longTextBalloon_data() {
@@ -271,10 +271,10 @@ void PelbarWindowTest::longTextBalloon_data() {
 void PelbarWindowTest::longTextBalloon() {
     QFETCH(QString, text);
     QFETCH(bool, announced);
-    w->reSource->setPlainText(text);
-    w->btnFormatClick();
-    QCOMPARE(balloons->texts().contains(kLongText), announced);
-    QCOMPARE(balloons->texts().last(), kDone);
+    w_->reSource->setPlainText(text);
+    w_->btnFormatClick();
+    QCOMPARE(balloons_->Texts().contains(LongText), announced);
+    QCOMPARE(balloons_->Texts().last(), Done);
 }
 
 void PelbarWindowTest::pasteTakesHtmlElsePlainText() {
@@ -282,41 +282,41 @@ void PelbarWindowTest::pasteTakesHtmlElsePlainText() {
     rich->setHtml(QStringLiteral("<span style=\"color:#ff0000\">Fe</span><b>2</b>O3"));
     rich->setText(QStringLiteral("plain"));
     Clipboard()->setMimeData(rich);
-    w->reSource->setPlainText(QStringLiteral("<old>"));
-    w->reSource->selectAll(); // the selection is replaced
-    w->btnPasteClick();
-    QCOMPARE(w->reSource->toPlainText(), QStringLiteral("Fe2O3"));
-    QCOMPARE(FormatAt(*w->reSource->document(), 0).foreground().color(), QColor(255, 0, 0));
-    QCOMPARE(FormatAt(*w->reSource->document(), 2).fontWeight(), int(QFont::Bold));
-    QTextCursor caret = w->reSource->textCursor();
+    w_->reSource->setPlainText(QStringLiteral("<old>"));
+    w_->reSource->selectAll(); // the selection is replaced
+    w_->btnPasteClick();
+    QCOMPARE(w_->reSource->toPlainText(), QStringLiteral("Fe2O3"));
+    QCOMPARE(FormatAt(*w_->reSource->document(), 0).foreground().color(), QColor(255, 0, 0));
+    QCOMPARE(FormatAt(*w_->reSource->document(), 2).fontWeight(), int(QFont::Bold));
+    QTextCursor caret = w_->reSource->textCursor();
     QVERIFY(!caret.hasSelection());
     QVERIFY(caret.atEnd());
 
     Clipboard()->setText(
         QStringLiteral("<b>H2O</b>")); // plain text stays text, even if it looks like markup
-    w->reSource->moveCursor(QTextCursor::Start);
-    w->btnPasteClick();
-    QCOMPARE(w->reSource->toPlainText(), QStringLiteral("<b>H2O</b>Fe2O3"));
-    QVERIFY(w->reSource->textCursor().atEnd());
+    w_->reSource->moveCursor(QTextCursor::Start);
+    w_->btnPasteClick();
+    QCOMPARE(w_->reSource->toPlainText(), QStringLiteral("<b>H2O</b>Fe2O3"));
+    QVERIFY(w_->reSource->textCursor().atEnd());
 }
 
 void PelbarWindowTest::clearEmptiesOnlyTheSource() {
-    w->reSource->setPlainText(QStringLiteral("H2O"));
-    w->btnFormatClick();
-    w->btnClearClick();
-    QVERIFY(w->reSource->document()->isEmpty());
-    QCOMPARE(w->reTarget->toPlainText(), QStringLiteral("H2O"));
+    w_->reSource->setPlainText(QStringLiteral("H2O"));
+    w_->btnFormatClick();
+    w_->btnClearClick();
+    QVERIFY(w_->reSource->document()->isEmpty());
+    QCOMPARE(w_->reTarget->toPlainText(), QStringLiteral("H2O"));
 }
 
 void PelbarWindowTest::copyGivesRichTextWithoutFinalMark() {
-    w->reSource->setPlainText(QStringLiteral("Fe2(SO4)3\nFe`3+"));
-    w->btnFormatClick();
+    w_->reSource->setPlainText(QStringLiteral("Fe2(SO4)3\nFe`3+"));
+    w_->btnFormatClick();
     QList<bool> copyingWhileChanged;
-    connect(Clipboard(), &QClipboard::dataChanged, w.get(),
-            [&] { copyingWhileChanged << w->CopyingToClipboard; });
-    w->btnCopyClick();
+    connect(Clipboard(), &QClipboard::dataChanged, w_.get(),
+            [&] { copyingWhileChanged << w_->CopyingToClipboard; });
+    w_->btnCopyClick();
     QCOMPARE(copyingWhileChanged, QList<bool>{true});
-    QVERIFY(!w->CopyingToClipboard);
+    QVERIFY(!w_->CopyingToClipboard);
     const QMimeData* mime = Clipboard()->mimeData();
     QCOMPARE(mime->text(), QStringLiteral("Fe2(SO4)3\nFe3+"));
     QVERIFY(mime->html().contains(QStringLiteral("<sub>2</sub>")));
@@ -330,15 +330,15 @@ void PelbarWindowTest::copyGivesRichTextWithoutFinalMark() {
 }
 
 void PelbarWindowTest::automaticProcessingFormatsCopiedText() {
-    w->reSource->setPlainText(QStringLiteral("old text"));
+    w_->reSource->setPlainText(QStringLiteral("old text"));
     Clipboard()->setText(QStringLiteral("Fe2(SO4)3"));
-    watch->fire();
+    watch_->Fire();
     QTRY_VERIFY(Clipboard()->mimeData()->hasHtml());
-    QCOMPARE(w->reSource->toPlainText(), QStringLiteral("Fe2(SO4)3")); // cleared, then pasted
-    QCOMPARE(Marks(*w->reTarget->document()), QStringLiteral(".._..._._"));
+    QCOMPARE(w_->reSource->toPlainText(), QStringLiteral("Fe2(SO4)3")); // cleared, then pasted
+    QCOMPARE(Marks(*w_->reTarget->document()), QStringLiteral(".._..._._"));
     QVERIFY(Clipboard()->mimeData()->html().contains(QStringLiteral("<sub>4</sub>")));
     QCOMPARE(Clipboard()->mimeData()->text(), QStringLiteral("Fe2(SO4)3"));
-    QCOMPARE(balloons->texts(), QStringList{kDone});
+    QCOMPARE(balloons_->Texts(), QStringList{Done});
 }
 
 void PelbarWindowTest::automaticProcessingStartsNothing_data() {
@@ -353,11 +353,11 @@ void PelbarWindowTest::automaticProcessingStartsNothing_data() {
 
 void PelbarWindowTest::automaticProcessingStartsNothing() {
     QFETCH(QString, situation);
-    w->reSource->setPlainText(QStringLiteral("untouched"));
+    w_->reSource->setPlainText(QStringLiteral("untouched"));
     if (situation == u"echo") {
         // Pelbar's last result, offered again by another program (a clipboard manager).
-        w->reTarget->setPlainText(QStringLiteral("H2O"));
-        w->btnCopyClick();
+        w_->reTarget->setPlainText(QStringLiteral("H2O"));
+        w_->btnCopyClick();
         auto* copy = new QMimeData;
         copy->setHtml(Clipboard()->mimeData()->html());
         copy->setText(QStringLiteral("H2O"));
@@ -371,56 +371,56 @@ void PelbarWindowTest::automaticProcessingStartsNothing() {
     } else {
         Clipboard()->setText(QStringLiteral("H2SO4"));
     }
-    if (situation == u"off") w->chkAuto->setChecked(false);
-    activity->active = situation == u"active";
-    watch->owns = situation == u"owns";
+    if (situation == u"off") w_->chkAuto->setChecked(false);
+    activity_->Active = situation == u"active";
+    watch_->Owns = situation == u"owns";
     const QString before = ClipboardHtml();
-    balloons->shown.clear();
+    balloons_->Shown.clear();
 
-    watch->fire();
-    QTest::qWait(4 * TPelbar::kClipboardSettleMsecs);
-    QCOMPARE(w->reSource->toPlainText(), QStringLiteral("untouched"));
+    watch_->Fire();
+    QTest::qWait(4 * TPelbar::ClipboardSettleMsecs);
+    QCOMPARE(w_->reSource->toPlainText(), QStringLiteral("untouched"));
     QCOMPARE(ClipboardHtml(), before);
-    QVERIFY(balloons->shown.isEmpty());
+    QVERIFY(balloons_->Shown.isEmpty());
 }
 
 void PelbarWindowTest::changeDuringPassIsRefusedAndPassResultWins() {
-    const QString first = LongText(1000000);
+    const QString first = LongSample(1000000);
     Clipboard()->setText(first);
-    watch->fire();
+    watch_->Fire();
     // When the pass runs, another program copies new text.
     bool copiedDuringPass = false;
     QTimer poll;
-    connect(&poll, &QTimer::timeout, w.get(), [&] {
-        if (w->Busy && !copiedDuringPass) {
+    connect(&poll, &QTimer::timeout, w_.get(), [&] {
+        if (w_->Busy && !copiedDuringPass) {
             copiedDuringPass = true;
             Clipboard()->setText(QStringLiteral("H2O"));
-            watch->fire();
+            watch_->Fire();
         }
     });
     poll.start(1);
-    QTRY_VERIFY_WITH_TIMEOUT(balloons->texts().contains(kDone), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(balloons_->Texts().contains(Done), 20000);
     poll.stop();
     QVERIFY(copiedDuringPass);
-    QVERIFY2(balloons->texts().contains(kStillBusy), qPrintable(balloons->texts().join(u'|')));
+    QVERIFY2(balloons_->Texts().contains(StillBusy), qPrintable(balloons_->Texts().join(u'|')));
     // The running pass's result replaced the newer content, which was not processed.
-    QTest::qWait(4 * TPelbar::kClipboardSettleMsecs);
+    QTest::qWait(4 * TPelbar::ClipboardSettleMsecs);
     QCOMPARE(Clipboard()->mimeData()->text(), QString(first).remove(u'`'));
-    QCOMPARE(balloons->texts().count(kDone), 1);
+    QCOMPARE(balloons_->Texts().count(Done), 1);
 }
 
 void PelbarWindowTest::popupMenuFollowsWindowAndCheckBox() {
-    emit w->PopupMenu1->aboutToShow();
-    QCOMPARE(w->N1->text(), QStringLiteral("隐藏窗口"));
-    QVERIFY(w->N2->isChecked());
-    w->N1->trigger();
-    QVERIFY(!w->isVisible());
-    w->chkAuto->setChecked(false);
-    emit w->PopupMenu1->aboutToShow();
-    QCOMPARE(w->N1->text(), QStringLiteral("显示窗口"));
-    QVERIFY(!w->N2->isChecked());
-    w->N1->trigger();
-    QVERIFY(w->isVisible());
+    emit w_->popTray->aboutToShow();
+    QCOMPARE(w_->showWindowAction->text(), QStringLiteral("隐藏窗口"));
+    QVERIFY(w_->autoProcessAction->isChecked());
+    w_->showWindowAction->trigger();
+    QVERIFY(!w_->isVisible());
+    w_->chkAuto->setChecked(false);
+    emit w_->popTray->aboutToShow();
+    QCOMPARE(w_->showWindowAction->text(), QStringLiteral("显示窗口"));
+    QVERIFY(!w_->autoProcessAction->isChecked());
+    w_->showWindowAction->trigger();
+    QVERIFY(w_->isVisible());
 }
 
 void PelbarWindowTest::closeHidesToTrayOrMinimises_data() {
@@ -431,95 +431,95 @@ void PelbarWindowTest::closeHidesToTrayOrMinimises_data() {
 
 void PelbarWindowTest::closeHidesToTrayOrMinimises() {
     QFETCH(bool, trayPresent);
-    tray->present = trayPresent;
+    tray_->Present = trayPresent;
     QSignalSpy quitting(qApp, &QCoreApplication::aboutToQuit);
-    QVERIFY(!w->close()); // refused
+    QVERIFY(!w_->close()); // refused
     if (trayPresent) {
-        QVERIFY(!w->isVisible());
+        QVERIFY(!w_->isVisible());
     } else {
-        QVERIFY(w->isVisible()); // still reachable from the task bar
-        QVERIFY(w->isMinimized());
+        QVERIFY(w_->isVisible()); // still reachable from the task bar
+        QVERIFY(w_->isMinimized());
     }
     QTest::qWait(20);
     QCOMPARE(quitting.count(), 0);
-    w->TrayIcon1Click();
-    QVERIFY(w->isVisible() && !w->isMinimized());
+    w_->TrayIconClick();
+    QVERIFY(w_->isVisible() && !w_->isMinimized());
 }
 
 void PelbarWindowTest::minimiseHidesToTray() {
-    w->showMinimized();
-    QTRY_VERIFY(!w->isVisible());
-    w->TrayIcon1Click();
-    QVERIFY(w->isVisible());
-    QVERIFY(!w->isMinimized());
+    w_->showMinimized();
+    QTRY_VERIFY(!w_->isVisible());
+    w_->TrayIconClick();
+    QVERIFY(w_->isVisible());
+    QVERIFY(!w_->isMinimized());
 }
 
 void PelbarWindowTest::maximisedWindowComesBackMaximised() {
-    w->showMaximized();
-    QTRY_VERIFY(w->isMaximized());
-    w->close(); // the close box
-    QVERIFY(!w->isVisible());
-    QCOMPARE(w->SavedWindowState, Qt::WindowStates(Qt::WindowMaximized));
-    w->TrayIcon1Click();
-    QVERIFY(w->isVisible());
-    QVERIFY(w->isMaximized());
+    w_->showMaximized();
+    QTRY_VERIFY(w_->isMaximized());
+    w_->close(); // the close box
+    QVERIFY(!w_->isVisible());
+    QCOMPARE(w_->SavedWindowState, Qt::WindowStates(Qt::WindowMaximized));
+    w_->TrayIconClick();
+    QVERIFY(w_->isVisible());
+    QVERIFY(w_->isMaximized());
 
-    w->TrayIcon1Click(); // hidden through the tray, from maximised
-    QVERIFY(!w->isVisible());
-    w->ResetForm();
-    QVERIFY(w->isMaximized());
+    w_->TrayIconClick(); // hidden through the tray, from maximised
+    QVERIFY(!w_->isVisible());
+    w_->ResetForm();
+    QVERIFY(w_->isMaximized());
 
-    w->showNormal();
-    w->N1Click();
-    w->N1Click();
-    QVERIFY(w->isVisible() && !w->isMaximized());
+    w_->showNormal();
+    w_->ShowWindowClick();
+    w_->ShowWindowClick();
+    QVERIFY(w_->isVisible() && !w_->isMaximized());
 }
 
 void PelbarWindowTest::secondStartShowsHiddenWindow() {
-    w->close();
-    QVERIFY(!w->isVisible());
-    w->ResetForm();
-    QVERIFY(w->isVisible());
-    w->ResetForm(); // already shown: stays as it is
-    QVERIFY(w->isVisible() && !w->isMinimized());
+    w_->close();
+    QVERIFY(!w_->isVisible());
+    w_->ResetForm();
+    QVERIFY(w_->isVisible());
+    w_->ResetForm(); // already shown: stays as it is
+    QVERIFY(w_->isVisible() && !w_->isMinimized());
 }
 
 void PelbarWindowTest::usageBalloon() {
-    emit w->Label3->linkActivated(QStringLiteral("usage"));
-    QCOMPARE(balloons->shown.size(), 1);
-    QCOMPARE(balloons->shown[0].title, QStringLiteral("提示"));
-    QCOMPARE(balloons->shown[0].text,
+    emit w_->lblUsage->linkActivated(QStringLiteral("usage"));
+    QCOMPARE(balloons_->Shown.size(), 1);
+    QCOMPARE(balloons_->Shown[0].Title, QStringLiteral("提示"));
+    QCOMPARE(balloons_->Shown[0].Text,
              QStringLiteral("程序自动识别普通数字以及下标，上标需用户手动标识\n方法是在要变为上标"
                             "的数字或正负号前加字符“`”（数字1左面的键），“`”会自动被删去"));
-    QCOMPARE(balloons->shown[0].msecs, 5000);
-    w->btnFormatClick();
-    QCOMPARE(balloons->shown.last().msecs, 2000); // later balloons are short again
-    QCOMPARE(w->Label3->cursor().shape(), Qt::PointingHandCursor);
+    QCOMPARE(balloons_->Shown[0].Msecs, 5000);
+    w_->btnFormatClick();
+    QCOMPARE(balloons_->Shown.last().Msecs, 2000); // later balloons are short again
+    QCOMPARE(w_->lblUsage->cursor().shape(), Qt::PointingHandCursor);
 }
 
 void PelbarWindowTest::fontChoiceKeepsColoursAndAlignment() {
-    Fill(*w->reSource->document(), QStringLiteral("H2O"), QStringLiteral("._."));
+    Fill(*w_->reSource->document(), QStringLiteral("H2O"), QStringLiteral("._."));
     QFont chosen(QStringLiteral("Liberation Serif"));
     chosen.setPointSize(20);
     chosen.setBold(true);
-    w->ApplySourceFont(chosen);
+    w_->ApplySourceFont(chosen);
     for (int i = 0; i < 3; ++i) {
-        const QTextCharFormat f = FormatAt(*w->reSource->document(), i);
-        const QFont font = f.font().resolve(w->reSource->document()->defaultFont());
+        const QTextCharFormat f = FormatAt(*w_->reSource->document(), i);
+        const QFont font = f.font().resolve(w_->reSource->document()->defaultFont());
         QCOMPARE(font.families().value(0), QStringLiteral("Liberation Serif"));
         QCOMPARE(font.pointSize(), 20);
         QVERIFY(font.bold());
         QCOMPARE(f.foreground().color(), Look(i).foreground().color());
     }
-    QCOMPARE(Marks(*w->reSource->document()), QStringLiteral("._."));
-    QCOMPARE(w->reSource->font().families().value(0), QStringLiteral("Liberation Serif"));
+    QCOMPARE(Marks(*w_->reSource->document()), QStringLiteral("._."));
+    QCOMPARE(w_->reSource->font().families().value(0), QStringLiteral("Liberation Serif"));
     // The formatted result shows the chosen font too.
-    w->btnFormatClick();
-    const QFont result = FormatAt(*w->reTarget->document(), 0)
+    w_->btnFormatClick();
+    const QFont result = FormatAt(*w_->reTarget->document(), 0)
                              .font()
-                             .resolve(w->reTarget->document()->defaultFont());
+                             .resolve(w_->reTarget->document()->defaultFont());
     QCOMPARE(result.families().value(0), QStringLiteral("Liberation Serif"));
 }
 
-PELBAR_OFFSCREEN_TEST_MAIN(PelbarWindowTest)
+DESKTOP_OFFSCREEN_TEST_MAIN(PelbarWindowTest)
 #include "tst_pelbarwindow.moc"

@@ -3,8 +3,6 @@
 // the next start clears and takes over; a live lock holder that never answers makes a second
 // start fail clearly. Without any display Pelbar says so in one line.
 
-#include "SingleInstance.h"
-
 #include <QDir>
 #include <QLocalSocket>
 #include <QLockFile>
@@ -30,34 +28,34 @@ private slots:
 private:
     std::unique_ptr<QProcess> StartPelbar();
     QByteArray Ask(const QByteArray& request);
-    QString SocketPath() const { return runtime->filePath(QStringLiteral("pelbar.socket")); }
-    bool Answers() { return Ask(SingleInstance::kShowRequest) == SingleInstance::kShowReply; }
+    QString SocketPath() const { return runtime_->filePath(QStringLiteral("pelbar.socket")); }
+    bool Answers() { return Ask("PELBAR/1 SHOW\n") == "PELBAR/1 OK\n"; }
 
-    std::unique_ptr<QTemporaryDir> runtime;
-    std::vector<std::unique_ptr<QProcess>> started;
+    std::unique_ptr<QTemporaryDir> runtime_;
+    std::vector<std::unique_ptr<QProcess>> started_;
 };
 
 void StartupTest::init() {
-    runtime = std::make_unique<QTemporaryDir>(); // private (0700), like XDG_RUNTIME_DIR
-    QVERIFY(runtime->isValid());
+    runtime_ = std::make_unique<QTemporaryDir>(); // private (0700), like XDG_RUNTIME_DIR
+    QVERIFY(runtime_->isValid());
 }
 
 void StartupTest::cleanup() {
-    for (auto& p : started) {
+    for (auto& p : started_) {
         if (p->state() != QProcess::NotRunning) {
             p->kill();
             p->waitForFinished(5000);
         }
     }
-    started.clear();
-    runtime.reset();
+    started_.clear();
+    runtime_.reset();
 }
 
 std::unique_ptr<QProcess> StartupTest::StartPelbar() {
     auto p = std::make_unique<QProcess>();
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime->path());
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime_->path());
     env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"),
                QStringLiteral("unix:path=/nonexistent/pelbar-test-bus"));
     p->setProcessEnvironment(env);
@@ -80,12 +78,12 @@ QByteArray StartupTest::Ask(const QByteArray& request) {
 }
 
 void StartupTest::secondStartHandsOverAndEnds() {
-    started.push_back(StartPelbar());
-    QProcess& first = *started.back();
+    started_.push_back(StartPelbar());
+    QProcess& first = *started_.back();
     QTRY_VERIFY_WITH_TIMEOUT(Answers(), 10000);
 
-    started.push_back(StartPelbar());
-    QProcess& second = *started.back();
+    started_.push_back(StartPelbar());
+    QProcess& second = *started_.back();
     QVERIFY(second.waitForFinished(8000));
     QCOMPARE(second.exitStatus(), QProcess::NormalExit);
     QCOMPARE(second.exitCode(), 0);
@@ -105,40 +103,40 @@ void StartupTest::answersOnlyItsOwnRequest_data() {
 void StartupTest::answersOnlyItsOwnRequest() {
     QFETCH(QByteArray, request);
     QFETCH(QByteArray, reply);
-    started.push_back(StartPelbar());
+    started_.push_back(StartPelbar());
     QTRY_VERIFY_WITH_TIMEOUT(Answers(), 10000);
     QCOMPARE(Ask(request), reply);
-    QCOMPARE(started.back()->state(), QProcess::Running);
+    QCOMPARE(started_.back()->state(), QProcess::Running);
 }
 
 void StartupTest::crashedCopyIsTakenOver() {
-    started.push_back(StartPelbar());
-    QProcess& crashed = *started.back();
+    started_.push_back(StartPelbar());
+    QProcess& crashed = *started_.back();
     QTRY_VERIFY_WITH_TIMEOUT(Answers(), 10000);
     crashed.kill(); // SIGKILL: no clean-up at all
     QVERIFY(crashed.waitForFinished(5000));
-    QVERIFY(QFile::exists(runtime->filePath(QStringLiteral("pelbar.lock"))));
+    QVERIFY(QFile::exists(runtime_->filePath(QStringLiteral("pelbar.lock"))));
     QVERIFY(QFile::exists(SocketPath()));
     QVERIFY(!Answers());
 
-    started.push_back(StartPelbar());
-    QProcess& next = *started.back();
+    started_.push_back(StartPelbar());
+    QProcess& next = *started_.back();
     QVERIFY(!next.waitForFinished(2500)); // it stays: it is the copy now
     QTRY_VERIFY_WITH_TIMEOUT(Answers(), 10000);
 
-    started.push_back(StartPelbar());
-    QVERIFY(started.back()->waitForFinished(8000));
-    QCOMPARE(started.back()->exitCode(), 0);
+    started_.push_back(StartPelbar());
+    QVERIFY(started_.back()->waitForFinished(8000));
+    QCOMPARE(started_.back()->exitCode(), 0);
     QCOMPARE(next.state(), QProcess::Running);
 }
 
 void StartupTest::silentLockHolderMakesSecondStartFail() {
     // A live process holds the lock but never answers (hung, or not Pelbar's protocol).
-    QLockFile held(runtime->filePath(QStringLiteral("pelbar.lock")));
+    QLockFile held(runtime_->filePath(QStringLiteral("pelbar.lock")));
     held.setStaleLockTime(0);
     QVERIFY(held.tryLock(0));
-    started.push_back(StartPelbar());
-    QProcess& p = *started.back();
+    started_.push_back(StartPelbar());
+    QProcess& p = *started_.back();
     QVERIFY(p.waitForFinished(15000));
     QCOMPARE(p.exitCode(), 1);
     QVERIFY2(p.readAllStandardError().contains("does not answer"), "no clear message");
@@ -149,7 +147,7 @@ void StartupTest::noDisplayGivesOneClearLine() {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
         env.remove(QString::fromLatin1(name));
-    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime->path());
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime_->path());
     p.setProcessEnvironment(env);
     p.start(QStringLiteral(PELBAR_EXE), QStringList());
     QVERIFY(p.waitForFinished(10000));

@@ -449,5 +449,5 @@ private slots:
     }
 };
 
-ZERAFIN_OFFSCREEN_TEST_MAIN(TestBatchForm)
+DESKTOP_OFFSCREEN_TEST_MAIN(TestBatchForm)
 #include "tst_batchform.moc"

@@ -7,8 +7,7 @@ import sys
 import time
 import unittest
 
-sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "..", "tests"))
-from x11_session import X11Session  # noqa: E402
+from x11_session import X11Session
 
 PROGRAM = None
 CAPTION = "Zerafin 6.5.0"

@@ -5,8 +5,7 @@ import shutil
 import subprocess
 import sys
 
-sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "..", "tests"))
-from x11_session import X11Session  # noqa: E402
+from x11_session import X11Session
 
 
 def main():

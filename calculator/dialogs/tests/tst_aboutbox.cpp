@@ -1,10 +1,12 @@
 // The about box "关于Zerafin": the name animation, the version and author links, the keys.
 #include "AboutForm.h"
 #include "DialogTestSupport.h"
+#include "OffscreenTestMain.h"
 
 #include <QFile>
 #include <QPushButton>
 #include <QTemporaryDir>
+
 #include <QTest>
 #include <QTimer>
 
@@ -139,5 +141,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(AboutBoxTest)
+DESKTOP_OFFSCREEN_TEST_MAIN(AboutBoxTest)
 #include "tst_aboutbox.moc"

@@ -3,11 +3,13 @@
 #include "CustomAW.h"
 #include "DialogTestSupport.h"
 #include "NameValueGrid.h"
+#include "OffscreenTestMain.h"
 
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
+
 #include <QTest>
 
 #include <memory>
@@ -246,5 +248,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(CustomAWTest)
+DESKTOP_OFFSCREEN_TEST_MAIN(CustomAWTest)
 #include "tst_customaw.moc"

@@ -5,6 +5,7 @@
 #include "DialogTestSupport.h"
 #include "Main.h"
 #include "NameValueGrid.h"
+#include "OffscreenTestMain.h"
 #include "Setting.h"
 #include "ShortNameEditForm.h"
 
@@ -17,6 +18,7 @@
 #include <QSlider>
 #include <QSpinBox>
 #include <QTemporaryDir>
+
 #include <QTest>
 
 #include <memory>
@@ -447,5 +449,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(SettingFormTest)
+DESKTOP_OFFSCREEN_TEST_MAIN(SettingFormTest)
 #include "tst_settingform.moc"

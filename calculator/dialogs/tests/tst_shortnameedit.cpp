@@ -2,6 +2,7 @@
 // commands, clearing, list files, and how its cells are drawn.
 #include "DialogTestSupport.h"
 #include "NameValueGrid.h"
+#include "OffscreenTestMain.h"
 #include "ShortNameEditForm.h"
 
 #include <QAction>
@@ -10,6 +11,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
+
 #include <QTest>
 #include <QToolButton>
 
@@ -394,5 +396,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(ShortNameEditTest)
+DESKTOP_OFFSCREEN_TEST_MAIN(ShortNameEditTest)
 #include "tst_shortnameedit.moc"

@@ -466,5 +466,5 @@ private slots:
     }
 };
 
-ZERAFIN_OFFSCREEN_TEST_MAIN(TestCompositionGrid)
+DESKTOP_OFFSCREEN_TEST_MAIN(TestCompositionGrid)
 #include "tst_compositiongrid.moc"

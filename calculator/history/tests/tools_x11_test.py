@@ -77,5 +77,4 @@ class ToolWindowsTest(unittest.TestCase):
 
 if __name__ == "__main__":
     PROGRAM = sys.argv[1]
-    sys.path.insert(0, sys.argv[2])  # the X11 session helper of the program's tests
     unittest.main(argv=[sys.argv[0], "-v"])

@@ -402,5 +402,5 @@ private slots:
     }
 };
 
-ZERAFIN_OFFSCREEN_TEST_MAIN(TestHistoryForm)
+DESKTOP_OFFSCREEN_TEST_MAIN(TestHistoryForm)
 #include "tst_historyform.moc"

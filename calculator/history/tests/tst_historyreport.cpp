@@ -303,5 +303,5 @@ private slots:
     }
 };
 
-ZERAFIN_OFFSCREEN_TEST_MAIN(TestHistoryReport)
+DESKTOP_OFFSCREEN_TEST_MAIN(TestHistoryReport)
 #include "tst_historyreport.moc"

@@ -166,5 +166,5 @@ private slots:
     }
 };
 
-ZERAFIN_OFFSCREEN_TEST_MAIN(TestMainWindowTools)
+DESKTOP_OFFSCREEN_TEST_MAIN(TestMainWindowTools)
 #include "tst_mainwindowtools.moc"

@@ -251,5 +251,5 @@ private slots:
     }
 };
 
-ZERAFIN_OFFSCREEN_TEST_MAIN(TestFormulaPainter)
+DESKTOP_OFFSCREEN_TEST_MAIN(TestFormulaPainter)
 #include "tst_formulapainter.moc"

@@ -120,5 +120,5 @@ private slots:
     }
 };
 
-ZERAFIN_OFFSCREEN_TEST_MAIN(TestFormulaRichText)
+DESKTOP_OFFSCREEN_TEST_MAIN(TestFormulaRichText)
 #include "tst_formularichtext.moc"

@@ -81,5 +81,5 @@ private slots:
     }
 };
 
-ZERAFIN_OFFSCREEN_TEST_MAIN(TestFormulaRuns)
+DESKTOP_OFFSCREEN_TEST_MAIN(TestFormulaRuns)
 #include "tst_formularuns.moc"

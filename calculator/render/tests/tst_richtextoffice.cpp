@@ -2,8 +2,10 @@
 // subscripts, superscripts and colours must survive. Skipped without LibreOffice or python3.
 #include "FormulaFonts.h"
 #include "FormulaRichText.h"
+#include "HtmlWriter.h"
 #include "OffscreenTestMain.h"
-#include "RichTextMime.h"
+#include "RtfWriter.h"
+#include "StyledText.h"
 
 #include <QFile>
 #include <QProcess>
@@ -48,12 +50,12 @@ private slots:
         QVERIFY(dir.isValid());
         const QString rtf = dir.filePath(u"formula-rtf.rtf"_s);
         const QString html = dir.filePath(u"formula-html.html"_s);
-        QVERIFY(WriteFile(rtf, DocumentToRtf(document)));
-        QVERIFY(WriteFile(html, DocumentToHtml(document).toUtf8()));
+        QVERIFY(WriteFile(rtf, WriteRtf(ReadStyledText(document))));
+        QVERIFY(WriteFile(html, WriteHtml(ReadStyledText(document)).toUtf8()));
 
         QProcess check;
         check.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        check.start(python, {QStringLiteral(ZERAFIN_LO_SUBCHECK), rtf, html});
+        check.start(python, {QStringLiteral(ZERAFIN_OFFICE_READER), u"--marks"_s, rtf, html});
         QVERIFY(check.waitForStarted());
         QVERIFY2(check.waitForFinished(170000), "LibreOffice did not finish");
         const QString output = QString::fromUtf8(check.readAllStandardOutput());
@@ -69,5 +71,5 @@ private slots:
     }
 };
 
-ZERAFIN_OFFSCREEN_TEST_MAIN(TestRichTextOffice)
+DESKTOP_OFFSCREEN_TEST_MAIN(TestRichTextOffice)
 #include "tst_richtextoffice.moc"

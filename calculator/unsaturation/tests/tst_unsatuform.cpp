@@ -166,5 +166,5 @@ private slots:
     }
 };
 
-ZERAFIN_OFFSCREEN_TEST_MAIN(TestUnSatuForm)
+DESKTOP_OFFSCREEN_TEST_MAIN(TestUnSatuForm)
 #include "tst_unsatuform.moc"

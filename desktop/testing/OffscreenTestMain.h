@@ -1,11 +1,11 @@
-#pragma once
 // A QTest main on the offscreen platform, whatever the environment says: widget tests must not
-// depend on the developer's display.
+// depend on the developer's display, nor on its resolution.
+#pragma once
 
 #include <QApplication>
 #include <QTest>
 
-#define PELBAR_OFFSCREEN_TEST_MAIN(TestClass)                                                      \
+#define DESKTOP_OFFSCREEN_TEST_MAIN(TestClass)                                                     \
     int main(int argc, char** argv) {                                                              \
         qputenv("QT_QPA_PLATFORM", "offscreen");                                                   \
         QApplication app(argc, argv);                                                              \

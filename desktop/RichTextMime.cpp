@@ -1,4 +1,4 @@
-#include "ClipboardMime.h"
+#include "RichTextMime.h"
 
 #include "HtmlWriter.h"
 #include "RtfWriter.h"
@@ -7,7 +7,7 @@
 #include <QMimeData>
 #include <QTextDocument>
 
-QStringList ClipboardMime::rtfTypes() {
+QStringList RichTextRtfTypes() {
     QStringList types{QStringLiteral("text/rtf"), QStringLiteral("text/richtext"),
                       QStringLiteral("application/rtf")};
 #ifdef Q_OS_WIN
@@ -16,16 +16,19 @@ QStringList ClipboardMime::rtfTypes() {
     return types;
 }
 
-QMimeData* ClipboardMime::fromDocument(const QTextDocument& doc, int from, int to) {
-    const StyledText text = ReadStyledText(doc, from, to);
+QMimeData* BuildRichTextMime(const TStyledText& text) {
     auto* mime = new QMimeData;
-    mime->setText(text.plainText());
+    mime->setText(text.PlainText());
     mime->setHtml(WriteHtml(text));
     const QByteArray rtf = WriteRtf(text);
-    for (const QString& type : rtfTypes()) mime->setData(type, rtf);
+    for (const QString& type : RichTextRtfTypes()) mime->setData(type, rtf);
     return mime;
 }
 
-QMimeData* ClipboardMime::fromDocument(const QTextDocument& doc) {
-    return fromDocument(doc, 0, doc.characterCount() - 1);
+QMimeData* BuildRichTextMime(const QTextDocument& document, int from, int to) {
+    return BuildRichTextMime(ReadStyledText(document, from, to));
+}
+
+QMimeData* BuildRichTextMime(const QTextDocument& document) {
+    return BuildRichTextMime(ReadStyledText(document));
 }

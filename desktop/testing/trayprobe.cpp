@@ -1,5 +1,5 @@
 // Test helper: waits until a system tray is there for Qt programs on the current display.
-// usage: pelbar_trayprobe [SECONDS]   exit 0 when found, 1 when not found in time.
+// usage: desktop_trayprobe [SECONDS]   exit 0 when found, 1 when not found in time.
 
 #include <QApplication>
 #include <QElapsedTimer>

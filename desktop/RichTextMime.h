@@ -1,0 +1,21 @@
+// The clipboard form of rich text: one QMimeData with plain text, HTML and RTF, so that every
+// kind of program finds a form it reads (word processors take the RTF or the HTML; Qt's own copy
+// gives no RTF and writes subscripts as styles that some word processors drop).
+#pragma once
+
+#include <QStringList>
+
+class QMimeData;
+class QTextDocument;
+struct TStyledText;
+
+// The MIME types under which the same RTF is offered; readers differ in which one they ask for.
+QStringList RichTextRtfTypes();
+
+// text/plain, text/html and the RTF under every RichTextRtfTypes(). The caller owns the result
+// (QClipboard::setMimeData takes it).
+QMimeData* BuildRichTextMime(const TStyledText& text);
+// [from, to) of the document.
+QMimeData* BuildRichTextMime(const QTextDocument& document, int from, int to);
+// The whole document; its final paragraph mark is left out, so a paste adds no empty line.
+QMimeData* BuildRichTextMime(const QTextDocument& document);

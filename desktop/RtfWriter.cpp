@@ -1,0 +1,181 @@
+#include "RtfWriter.h"
+
+#include "StyledText.h"
+
+#include <QList>
+#include <QStringList>
+#include <cmath>
+
+namespace {
+
+// RTF is 7-bit: everything else as a signed 16-bit \u value with '?' for readers without
+// Unicode (declared by \uc1); a character outside the BMP goes as its two halves.
+void AppendEscaped(QByteArray& out, const QString& text) {
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        switch (u) {
+        case u'\\':
+            out += "\\\\";
+            break;
+        case u'{':
+            out += "\\{";
+            break;
+        case u'}':
+            out += "\\}";
+            break;
+        case u'\t':
+            out += "\\tab ";
+            break;
+        case QChar::LineSeparator:
+            out += "\\line ";
+            break;
+        case QChar::Nbsp:
+            out += "\\~";
+            break;
+        default:
+            if (u >= 0x20 && u < 0x80) {
+                out += static_cast<char>(u);
+            } else if (u >= 0x80) {
+                out += "\\u";
+                out += QByteArray::number(static_cast<int>(static_cast<qint16>(u)));
+                out += '?';
+            } // control characters have no place in the text
+            break;
+        }
+    }
+}
+
+QByteArray Twips(double points) {
+    return QByteArray::number(std::lround(points * 20));
+}
+
+// Word processors choose the font from the table by name; generic CSS names mean nothing
+// there, so the first real family goes in.
+QString TableFamily(const QStringList& families) {
+    for (const QString& f : families)
+        if (f != u"monospace" && f != u"serif" && f != u"sans-serif") return f;
+    return families.value(0);
+}
+
+class TTables {
+public:
+    int Font(const QString& family) {
+        qsizetype i = fonts_.indexOf(family);
+        if (i < 0) {
+            i = fonts_.size();
+            fonts_ << family;
+        }
+        return static_cast<int>(i);
+    }
+    int Colour(const QColor& colour) { // 0 is the reader's automatic colour
+        if (!colour.isValid()) return 0;
+        const QRgb rgb = colour.rgb();
+        qsizetype i = colours_.indexOf(rgb);
+        if (i < 0) {
+            i = colours_.size();
+            colours_ << rgb;
+        }
+        return static_cast<int>(i) + 1;
+    }
+    bool NoFonts() const { return fonts_.isEmpty(); }
+    QByteArray Header(double tabInterval) const {
+        QByteArray out = "{\\rtf1\\ansi\\ansicpg1252\\deff0\\uc1";
+        if (tabInterval > 0) out += "\\deftab" + Twips(tabInterval);
+        out += "\n{\\fonttbl";
+        for (int i = 0; i < fonts_.size(); ++i) {
+            out += "{\\f" + QByteArray::number(i) + "\\fnil ";
+            QString name = fonts_[i];
+            name.remove(u';'); // ends the entry
+            AppendEscaped(out, name);
+            out += ";}";
+        }
+        out += "}\n{\\colortbl;";
+        for (const QRgb rgb : colours_)
+            out += "\\red" + QByteArray::number(qRed(rgb)) + "\\green" +
+                   QByteArray::number(qGreen(rgb)) + "\\blue" + QByteArray::number(qBlue(rgb)) +
+                   ';';
+        out += "}\n";
+        return out;
+    }
+
+private:
+    QStringList fonts_;
+    QList<QRgb> colours_;
+};
+
+QByteArray RunControls(const TRunStyle& style, TTables& tables) {
+    QByteArray out = "\\f" + QByteArray::number(tables.Font(TableFamily(style.Families))) + "\\fs" +
+                     QByteArray::number(std::lround(style.PointSize * 2));
+    if (style.Bold) out += "\\b";
+    if (style.Italic) out += "\\i";
+    if (style.Underline) out += "\\ul";
+    if (style.StrikeOut) out += "\\strike";
+    out += "\\cf" + QByteArray::number(tables.Colour(style.Colour));
+    if (style.Background.isValid())
+        out += "\\highlight" + QByteArray::number(tables.Colour(style.Background));
+    if (style.Position == TRunStyle::TPosition::Sub) out += "\\sub";
+    if (style.Position == TRunStyle::TPosition::Super) out += "\\super";
+    return out;
+}
+
+const char* AlignControl(TStyledParagraph::TAlign align) {
+    switch (align) {
+    case TStyledParagraph::TAlign::Center:
+        return "\\qc";
+    case TStyledParagraph::TAlign::Right:
+        return "\\qr";
+    case TStyledParagraph::TAlign::Justify:
+        return "\\qj";
+    case TStyledParagraph::TAlign::Left:
+        break;
+    }
+    return "\\ql";
+}
+
+QByteArray TabControls(const std::vector<TTabStop>& stops) {
+    QByteArray out;
+    for (const TTabStop& stop : stops) {
+        switch (stop.Kind) {
+        case TTabStop::TKind::Right:
+            out += "\\tqr";
+            break;
+        case TTabStop::TKind::Center:
+            out += "\\tqc";
+            break;
+        case TTabStop::TKind::Decimal:
+            out += "\\tqdec";
+            break;
+        case TTabStop::TKind::Left:
+            break;
+        }
+        out += "\\tx" + Twips(stop.Position);
+    }
+    return out;
+}
+
+} // namespace
+
+QByteArray WriteRtf(const TStyledText& text) {
+    TTables tables;
+    std::vector<QByteArray> controls;
+    controls.reserve(text.Styles.size());
+    for (const TRunStyle& style : text.Styles) controls.push_back(RunControls(style, tables));
+    // \deff0 names a font, so the table is never empty.
+    if (tables.NoFonts()) tables.Font(TableFamily(text.DefaultFamilies));
+
+    QByteArray body;
+    for (std::size_t i = 0; i < text.Paragraphs.size(); ++i) {
+        const TStyledParagraph& paragraph = text.Paragraphs[i];
+        if (i > 0) body += "\\par\n"; // between paragraphs only: no final paragraph mark
+        body += "\\pard\\plain";
+        body += AlignControl(paragraph.Align);
+        body += TabControls(paragraph.TabStops);
+        body += ' ';
+        for (const TStyledRun& run : paragraph.Runs) {
+            body += '{' + controls[run.Style] + ' ';
+            AppendEscaped(body, run.Text);
+            body += '}';
+        }
+    }
+    return tables.Header(text.TabInterval) + body + "}\n";
+}

@@ -1,0 +1,66 @@
+// A part of a rich-text document read out as paragraphs of styled runs, every style resolved
+// against the document's default font. The HTML and RTF writers both write from this model, so
+// whatever reaches the clipboard or a file says the same thing in every format.
+#pragma once
+
+#include <QColor>
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+class QTextDocument;
+
+struct TRunStyle {
+    enum class TPosition { Normal, Sub, Super };
+    QStringList Families; // first choice first; never empty
+    double PointSize = 12;
+    bool Bold = false;
+    bool Italic = false;
+    bool Underline = false;
+    bool StrikeOut = false;
+    QColor Colour;     // invalid: the reader's default text colour
+    QColor Background; // invalid: none
+    TPosition Position = TPosition::Normal;
+    bool operator==(const TRunStyle& other) const;
+    bool operator!=(const TRunStyle& other) const { return !(*this == other); }
+};
+
+struct TStyledRun {
+    int Style;    // index into TStyledText::Styles
+    QString Text; // may hold U+2028 (line break), U+00A0 and tabs; never a paragraph break
+};
+
+struct TTabStop {
+    enum class TKind { Left, Right, Center, Decimal };
+    double Position = 0; // points from the paragraph's left edge
+    TKind Kind = TKind::Left;
+    bool operator==(const TTabStop& other) const {
+        return Position == other.Position && Kind == other.Kind;
+    }
+};
+
+struct TStyledParagraph {
+    enum class TAlign { Left, Center, Right, Justify };
+    TAlign Align = TAlign::Left;
+    std::vector<TTabStop> TabStops; // in position order; empty: the default stops only
+    std::vector<TStyledRun> Runs;
+};
+
+struct TStyledText {
+    std::vector<TRunStyle> Styles;
+    std::vector<TStyledParagraph> Paragraphs;
+    QStringList DefaultFamilies; // the document's default font, for a text without any run
+    double TabInterval = 0;      // points between default tab stops; 0: the reader's own default
+    // Paragraphs joined with "\n", line breaks as "\n", no-break spaces as spaces.
+    QString PlainText() const;
+};
+
+// Reads [from, to) of the document. A paragraph break inside the range starts a new paragraph;
+// the document's final paragraph mark is never part of any range, so it is never written.
+// Pictures and control characters other than tab are left out. The document's tab interval is
+// taken when it differs from Qt's own default, which is nobody's choice.
+TStyledText ReadStyledText(const QTextDocument& document, int from, int to);
+TStyledText ReadStyledText(const QTextDocument& document); // the whole document
+
+// Qt measures tab stops in pixels at 96 per inch; word processors in points.
+double PixelsToPoints(double pixels);
