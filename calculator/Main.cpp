@@ -36,8 +36,8 @@ constexpr int MinimumHeight = 234;
 constexpr int FormulaPixels = 16;
 constexpr int WindowPixels = 12;
 
-QTextEdit* MakeFormulaBox(QWidget* parent, bool readOnly) {
-    auto* box = new QTextEdit(parent);
+TFormulaBox* MakeFormulaBox(QWidget* parent, bool readOnly) {
+    auto* box = new TFormulaBox(parent);
     box->setFont(FormulaFont(FormulaPixels));
     box->setReadOnly(readOnly);
     box->setAcceptRichText(false);

@@ -9,7 +9,7 @@ add_library(zerafin_app STATIC
   platform/TerminationSignals.cpp platform/TerminationSignals.h
 )
 target_include_directories(zerafin_app PUBLIC ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/platform)
-target_link_libraries(zerafin_app PUBLIC zerafin_grid zerafin_render zerafin_settings chemlib
+target_link_libraries(zerafin_app PUBLIC zerafin_grid zerafin_input zerafin_render zerafin_settings chemlib
   Qt6::Widgets Qt6::Network)
 zerafin_warnings(zerafin_app)
 

@@ -53,14 +53,24 @@ int DrawFormulaRuns(QPainter& painter, const QRect& rect, const QString& text, b
     painter.save();
     painter.setClipRect(rect, Qt::IntersectClip);
     painter.setBackgroundMode(Qt::TransparentMode);
+    // Only runs that reach into what can be painted are drawn: a long formula in a scrolled list
+    // has thousands of runs outside it.
+    QRectF paintable = painter.clipBoundingRect();
+    if (const QPaintDevice* device = painter.device())
+        paintable &= painter.worldTransform().inverted().mapRect(
+            QRectF(0, 0, device->width(), device->height()));
     int x = rect.left() + 1;
     for (const TFormulaRun& run : SplitFormulaRuns(text)) {
+        if (x > paintable.right()) break;
         const QString part = text.mid(run.Start, run.Length);
         painter.setFont(IsSmall(run.Role) ? smallFont : normalFont);
-        painter.setPen(highlighted ? highlightText : RunColour(run.Role, palette));
         const QFontMetrics metrics = painter.fontMetrics();
-        painter.drawText(x, RunTop(run.Role, rect) + metrics.ascent(), part);
-        x += metrics.horizontalAdvance(part);
+        const int width = metrics.horizontalAdvance(part);
+        if (x + width >= paintable.left()) {
+            painter.setPen(highlighted ? highlightText : RunColour(run.Role, palette));
+            painter.drawText(x, RunTop(run.Role, rect) + metrics.ascent(), part);
+        }
+        x += width;
     }
     painter.restore();
     return EstimateFormulaRuns(text);
