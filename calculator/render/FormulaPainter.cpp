@@ -43,6 +43,17 @@ int EstimateFormulaRuns(const QString& text) {
     return estimate;
 }
 
+int FormulaRunsWidth(const QString& text) {
+    const QFontMetrics normal(FormulaFont(NormalHeight));
+    const QFontMetrics small(FormulaFont(SmallHeight));
+    int width = 0;
+    ForEachFormulaRun(text, [&](const TFormulaRun& run) {
+        width +=
+            (IsSmall(run.Role) ? small : normal).horizontalAdvance(text.mid(run.Start, run.Length));
+    });
+    return width;
+}
+
 int DrawFormulaRuns(QPainter& painter, const QRect& rect, const QString& text, bool highlighted,
                     const QPalette& palette) {
     if (text.isEmpty()) return 0;
