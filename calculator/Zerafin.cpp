@@ -1,4 +1,5 @@
 // Zerafin's entry: one running copy per user, the main window, the message loop.
+#include "AppIcon.h"
 #include "AppPaths.h"
 #include "Main.h"
 #include "Shell.h"
@@ -23,6 +24,7 @@ int main(int argc, char** argv) {
     QApplication::setApplicationDisplayName(TMainForm::Caption);
     QApplication::setApplicationVersion("6.5.0");
     QApplication::setQuitOnLastWindowClosed(false);
+    QApplication::setWindowIcon(ZerafinIcon()); // the main window's and every dialog's
 
     TSingleInstance instance("zerafin");
     switch (instance.Start()) {

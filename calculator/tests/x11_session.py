@@ -77,6 +77,17 @@ class X11Session:
     def type(self, text):
         self.run(["xdotool", "type", "--delay", "40", text])
 
+    def own_clipboard(self, text):
+        """Another program copies text: xclip holds the clipboard until it is killed."""
+        owner = subprocess.Popen(["xclip", "-selection", "clipboard", "-quiet"], env=self.env(),
+                                 stdin=subprocess.PIPE, stdout=subprocess.DEVNULL,
+                                 stderr=subprocess.DEVNULL)
+        self.processes.append(owner)
+        owner.stdin.write(text.encode("utf-8"))
+        owner.stdin.close()
+        self.wait_for(lambda: self.clipboard() == text, 5)
+        return owner
+
     def clipboard(self, target="UTF8_STRING"):
         return self.run(["xclip", "-o", "-selection", "clipboard", "-t", target],
                         check=False).stdout
