@@ -5,6 +5,7 @@
 #include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QMimeData>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScopedValueRollback>
@@ -15,6 +16,7 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextDocumentFragment>
 #include <QTextFragment>
 #include <QTextLayout>
 
@@ -87,6 +89,22 @@ std::unique_ptr<QTextDocument> TFormulaBox::RenderedDocument() const {
     std::unique_ptr<QTextDocument> copy(document()->clone());
     FormatFormulaRichText(*copy, template_);
     return copy;
+}
+
+QMimeData* TFormulaBox::createMimeDataFromSelection() const {
+    if (!partly_) return TPasteSafeTextEdit::createMimeDataFromSelection();
+    const QTextCursor selected = textCursor();
+    std::unique_ptr<QTextDocument> copy(document()->clone());
+    FormatFormulaRichTextRange(*copy, template_, selected.selectionStart(),
+                               selected.selectionEnd());
+    QTextCursor cursor(copy.get());
+    cursor.setPosition(selected.selectionStart());
+    cursor.setPosition(selected.selectionEnd(), QTextCursor::KeepAnchor);
+    const QTextDocumentFragment fragment(cursor);
+    auto* mime = new QMimeData;
+    mime->setText(fragment.toPlainText());
+    mime->setHtml(fragment.toHtml());
+    return mime;
 }
 
 void TFormulaBox::resizeEvent(QResizeEvent* event) {

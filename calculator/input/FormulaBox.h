@@ -40,6 +40,8 @@ public:
     std::pair<int, int> FormattedRange() const { return {formattedFrom_, formattedTo_}; }
 
 protected:
+    // A copy or drag of a partly formatted formula carries the selection rendered whole.
+    QMimeData* createMimeDataFromSelection() const override;
     void resizeEvent(QResizeEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;

@@ -6,6 +6,8 @@
 #include "FormulaRichText.h"
 #include "OffscreenTestMain.h"
 
+#include <QClipboard>
+#include <QMimeData>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextLayout>
@@ -256,6 +258,24 @@ private slots:
         const std::unique_ptr<QTextDocument> rendered = f.box.RenderedDocument();
         QCOMPARE(rendered->toPlainText(), text);
         QCOMPARE(DescribeFormats(*rendered), ReferenceFormats(text));
+    }
+
+    // Copying a selection of a long formula takes it rendered whole, also what is out of view.
+    void copiedSelectionIsRenderedWhole() {
+        TBoxFixture f;
+        const QString text = FormulaOfLength(20000);
+        f.box.SetFormula(text, Template());
+        f.box.moveCursor(QTextCursor::End);
+        QTextCursor cursor = f.box.textCursor();
+        cursor.setPosition(5);
+        cursor.setPosition(15005, QTextCursor::KeepAnchor);
+        f.box.setTextCursor(cursor);
+        f.box.copy();
+        const QMimeData* copied = QGuiApplication::clipboard()->mimeData();
+        QCOMPARE(copied->text(), text.mid(5, 15000));
+        QTextDocument pasted;
+        pasted.setHtml(copied->html());
+        QCOMPARE(DescribeFormats(pasted), ReferenceFormats(text).mid(5, 15000));
     }
 
     // Text typed after rendering starts in the template, whatever stood before the caret.
