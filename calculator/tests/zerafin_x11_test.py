@@ -93,8 +93,15 @@ class ZerafinProcessTest(unittest.TestCase):
         first = self.start_first()
         window = self.activate()
         self.assertEqual(self.session.clipboard(), "")
-        self.session.key("ctrl+v", "shift+Insert")
-        self.session.run(["xdotool", "mousemove", "--window", window, "150", "45", "click", "2"])
+        for keys in (["ctrl+v"], ["shift+Insert"]):
+            self.session.key(*keys)
+            time.sleep(0.3)
+            self.assertIsNone(first.poll(), "Zerafin ended on %s with nothing to paste" % keys)
+        # The middle button pastes the mouse selection, which nobody owns either.
+        self.session.run(["xdotool", "mousemove", "--window", window, "150", "45", "click", "2"],
+                         check=False)
+        time.sleep(0.3)
+        self.assertIsNone(first.poll(), "Zerafin ended on a middle click")
         # Every other box of the window, reached with Tab.
         for _ in range(7):
             self.session.key("Tab", "ctrl+v", "shift+Insert")

@@ -448,6 +448,7 @@ private slots:
         Calculate(*Grid, "C2952H4664N812O832S8Fe4");
         Grid->setCurrentIndex(QModelIndex());
         Grid->clearSelection();
+        QApplication::processEvents(); // the new rows laid out
         QCOMPARE(Grid->CellText(2, 2), u"35455.5864"_s); // C's mass, 108 px in Courier 18 px
         QCOMPARE(Grid->CellText(1, 2), u"4701.0322"_s);
         QCOMPARE(Grid->CellText(1, 3), u"7.1968%"_s);
@@ -477,6 +478,8 @@ private slots:
         }
         QVERIFY(cut >= 1);
         QVERIFY(ShownText(*Grid, 2, 2) != u"35455.5864"_s);
+        // The check above looked at drawn cells.
+        QVERIFY(CountInk(shot, CellRect(*Grid, 2, 2)).Dark > 20);
     }
 
     // A cell cut short shows its whole text in a tooltip; a cell shown whole has none. The same
