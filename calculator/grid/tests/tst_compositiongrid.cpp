@@ -448,7 +448,7 @@ private slots:
         Calculate(*Grid, "C2952H4664N812O832S8Fe4");
         Grid->setCurrentIndex(QModelIndex());
         Grid->clearSelection();
-        QApplication::processEvents(); // the new rows laid out
+        QApplication::processEvents();                   // the new rows laid out
         QCOMPARE(Grid->CellText(2, 2), u"35455.5864"_s); // C's mass, 108 px in Courier 18 px
         QCOMPARE(Grid->CellText(1, 2), u"4701.0322"_s);
         QCOMPARE(Grid->CellText(1, 3), u"7.1968%"_s);
