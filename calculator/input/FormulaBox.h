@@ -2,13 +2,14 @@
 // box and its result boxes.
 //
 // A formula of any length stays quick to edit and costs nothing while the window idles. Qt lays
-// out and paints a line as a whole, and every formatted number is a shaping pass of its own; a
-// 20,000-character formula formatted throughout takes a tenth of a second per keystroke and as
-// long again for each blink of the caret. So a formula longer than the box can show has only the
-// part around the view formatted (FormattedRange); the rest keeps the template, which nobody sees
-// there, and the formatted part follows the view as it scrolls. The line's layout is kept between
-// paints instead of being shaped again for each, and such a box paints only what it shows, with a
-// caret of its own that blinks as Qt's does: Qt would draw the whole line for every blink.
+// out and paints a line as a whole, and every formatted number is a shaping pass of its own: a
+// 20,000-character formula formatted throughout takes a tenth of a second per keystroke, and a
+// 200,000-character one keeps half a core busy just blinking the caret. So a formula longer than
+// the box can show has only the part around the view formatted (FormattedRange); the rest keeps
+// the template, which nobody sees there, and the formatted part follows the view as it scrolls.
+// The line's layout is kept between paints instead of being shaped again for each, and such a box
+// paints only what it shows, with a caret of its own that blinks as Qt's does: Qt would draw the
+// whole line for every blink.
 #pragma once
 
 #include "PasteGuard.h"
