@@ -1,4 +1,5 @@
-# Wrappers around CMake. `make run` and `make test` install what is missing first.
+# Wrappers around CMake. Each target installs what it is missing first: `make run` only what
+# building and running the programs needs, `make test` the test tools too.
 BUILD      ?= build
 ASAN_BUILD ?= build-asan
 FUZZ_BUILD ?= build-fuzz
@@ -7,23 +8,38 @@ JOBS       ?= $(shell nproc)
 FUZZ_SECONDS ?= 60
 CORPUS     ?= $(firstword $(wildcard ../shared/bench/corpus.txt) engine/bench/sample-corpus.txt)
 GENERATOR  := $(if $(shell command -v ninja 2>/dev/null),-G Ninja,)
+PROGRAMS   := Zerafin Pelbar zerafin-calc
 
-.PHONY: deps build run run-pelbar test test-unit test-asan test-fuzz bench format clean
+# Configures $(BUILD) with the tests on or off. A build folder that exists keeps its generator,
+# and `make run` leaves the tests as they are there.
+configure = cmake -S . -B $(BUILD) $(if $(wildcard $(BUILD)/CMakeCache.txt),,$(GENERATOR) \
+              -DCMAKE_BUILD_TYPE=RelWithDebInfo) $(1)
+
+.PHONY: deps deps-test programs build run run-pelbar test test-unit test-asan test-fuzz bench \
+        format clean
 
 deps:
-	@bash scripts/deps.sh
+	@bash scripts/deps.sh run
 
-$(BUILD)/CMakeCache.txt:
-	cmake -S . -B $(BUILD) $(GENERATOR) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+deps-test:
+	@bash scripts/deps.sh test
 
-build: deps $(BUILD)/CMakeCache.txt
+# The programs alone, without the test programs.
+programs: deps
+	@$(if $(wildcard $(BUILD)/CMakeCache.txt),true,$(call configure,-DZERAFIN_TESTS=OFF))
+	cmake --build $(BUILD) -j $(JOBS) --target $(PROGRAMS)
+
+# Everything, the tests included.
+build: deps-test
+	$(call configure,-DZERAFIN_TESTS=ON)
 	cmake --build $(BUILD) -j $(JOBS)
 
-run: build
-	@bash scripts/run-zerafin.sh $(BUILD)
+# Without a display the run script says so in one line (status 3), and that is all.
+run: programs
+	@bash scripts/run-zerafin.sh $(BUILD); status=$$?; [ $$status -eq 3 ] || exit $$status
 
-run-pelbar: build
-	@bash scripts/run-gui.sh $(BUILD)/formatter/Pelbar
+run-pelbar: programs
+	@bash scripts/run-gui.sh $(BUILD)/formatter/Pelbar; status=$$?; [ $$status -eq 3 ] || exit $$status
 
 test: build
 	$(MAKE) test-unit test-asan test-fuzz
@@ -31,18 +47,18 @@ test: build
 test-unit:
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS) --timeout 600
 
-test-asan:
+test-asan: deps-test
 	cmake -S . -B $(ASAN_BUILD) $(GENERATOR) -DCMAKE_BUILD_TYPE=Debug -DZERAFIN_GUI=OFF -DZERAFIN_SANITIZE=ON
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j $(JOBS)
 
-test-fuzz:
+test-fuzz: deps-test
 	cmake -S . -B $(FUZZ_BUILD) $(GENERATOR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
 	  -DZERAFIN_GUI=OFF -DZERAFIN_TESTS=OFF -DZERAFIN_FUZZ=ON
 	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target engine_fuzz
 	bash engine/fuzz/run.sh $(FUZZ_BUILD)/engine/fuzz/engine_fuzz $(FUZZ_SECONDS)
 
-bench: deps
+bench: deps-test
 	cmake -S . -B $(BENCH_BUILD) $(GENERATOR) -DCMAKE_BUILD_TYPE=Release -DZERAFIN_GUI=ON -DZERAFIN_TESTS=OFF -DZERAFIN_BENCH=ON
 	cmake --build $(BENCH_BUILD) -j $(JOBS)
 	bash scripts/bench.sh $(BENCH_BUILD) $(CORPUS)

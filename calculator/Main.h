@@ -2,6 +2,7 @@
 #pragma once
 
 #include "ExternalPrograms.h"
+#include "FormulaBox.h"
 
 #include <QMainWindow>
 #include <QTextCharFormat>
@@ -14,7 +15,6 @@ class QListWidget;
 class QListWidgetItem;
 class QMenu;
 class QPushButton;
-class QTextEdit;
 class TAboutBox;
 class TCompositionGrid;
 class TSettingForm;
@@ -36,7 +36,7 @@ public:
 
     // The input row.
     QLabel* lblInput;
-    QTextEdit* reInput;
+    TFormulaBox* reInput;
     QLabel* lblCResult;
     QLineEdit* edCResult;
     QPushButton* btnCalc;
@@ -44,9 +44,9 @@ public:
     // The result panel.
     QGroupBox* gpbResult;
     QLabel* lblMole;
-    QTextEdit* reMole;
+    TFormulaBox* reMole;
     QLabel* lblSimple;
-    QTextEdit* reSimple;
+    TFormulaBox* reSimple;
     QLabel* lblWeight;
     QLineEdit* edResult;
     TCompositionGrid* strgResult;
@@ -140,7 +140,6 @@ private:
     void TakeCandidate(int row);
     void MoveCandidateSelection(int key, Qt::KeyboardModifiers modifiers);
     void SelectAllInput();
-    void RenderInto(QTextEdit* box, const QString& text);
     void OnFocusChanged(QWidget* old, QWidget* now);
     void Terminate();
 

@@ -15,13 +15,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
-#include <QSignalBlocker>
-#include <QTextDocumentFragment>
-#include <QTextEdit>
-
-void TMainForm::RenderInto(QTextEdit* box, const QString& text) {
-    SetRenderedFormula(*box, text, simpleTemplate_);
-}
+#include <QTextDocument>
 
 void TMainForm::btnCalcClick() {
     // A candidate chosen in the list is what gets calculated, not what was typed.
@@ -56,10 +50,12 @@ void TMainForm::btnCalcClick() {
         QString::fromStdString(chem::FormatAmount(weight, AmountStyle(Settings)));
     edResult->setText(weightText);
     edCResult->setText(weightText);
-    RenderInto(reSimple,
-               QString::fromStdString(chem::BuildCondensedFormula(counts, Settings.Precise)));
-    reMole->clear();
-    QTextCursor(reMole->document()).insertFragment(QTextDocumentFragment(reInput->document()));
+    reSimple->SetFormula(
+        QString::fromStdString(chem::BuildCondensedFormula(counts, Settings.Precise)),
+        simpleTemplate_);
+    // Rendered on its own rather than copied from the input box, which may have formatted only
+    // the part of a long formula it shows.
+    reMole->SetFormula(InputText(), inputTemplate_);
     FillCompositionGrid(*strgResult, counts, masses, expanded, raw);
     // As it stands in the box: short names not expanded, Shift slips not mapped.
     if (Settings.OpHistory) frmHistory->AddEntry(QString::fromStdString(raw));
@@ -73,7 +69,8 @@ void TMainForm::CopyPlainTextClick() {
 
 void TMainForm::CopyRichTextClick() {
     SelectAllInput();
-    QApplication::clipboard()->setMimeData(BuildRichTextMime(*reInput->document()));
+    // The box may have formatted only the part of a long formula it shows.
+    QApplication::clipboard()->setMimeData(BuildRichTextMime(*reInput->RenderedDocument()));
 }
 
 void TMainForm::ExpandShortNamesClick() {

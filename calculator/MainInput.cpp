@@ -3,7 +3,6 @@
 
 #include "FormulaItemDelegate.h"
 #include "FormulaPainter.h"
-#include "FormulaRichText.h"
 #include "Settings.h"
 #include "chemlib.h"
 
@@ -15,9 +14,10 @@
 #include <QPushButton>
 #include <QScopedValueRollback>
 #include <QScrollBar>
-#include <QSignalBlocker>
 #include <QTextEdit>
 #include <QWheelEvent>
+
+#include <algorithm>
 
 namespace {
 
@@ -25,6 +25,12 @@ namespace {
 // bound on the passes for texts whose readings all fail late.
 constexpr size_t MaxCandidates = 1000;
 constexpr long MaxSearchPasses = 200000;
+// Both bounds shrink for long formulas. Each candidate is as long as the formula, and so is the
+// work of a search pass (it may rewrite the formula from the letter it changes on): a
+// 200,000-character formula would hold the window for a second and fill the list with 400 MB.
+// Up to 100 characters the bounds above hold as they are.
+constexpr size_t MaxCandidateCharacters = 2000000;
+constexpr long MaxSearchCharacters = 20000000;
 
 } // namespace
 
@@ -43,23 +49,9 @@ void TMainForm::SelectAllInput() {
 }
 
 void TMainForm::RenderInput() {
-    const QTextCursor before = reInput->textCursor();
-    const int anchor = before.anchor(), position = before.position();
     const bool hadFocus = reInput->hasFocus();
     const bool listVisible = lstCorrect->isVisible();
-    {
-        // The rendering rewrites formats (and line breaks): not a change of the text.
-        const QSignalBlocker blocker(reInput);
-        FormatFormulaRichText(*reInput->document(), inputTemplate_);
-    }
-    // Line breaks become "+" one for one, so the old positions still hold.
-    const int length = reInput->document()->characterCount() - 1;
-    QTextCursor cursor(reInput->document());
-    cursor.setPosition(std::min(anchor, length));
-    cursor.setPosition(std::min(position, length), QTextCursor::KeepAnchor);
-    reInput->setTextCursor(cursor);
-    reInput->setCurrentCharFormat(inputTemplate_);
-    reInput->ensureCursorVisible();
+    reInput->Render(inputTemplate_);
     if (hadFocus) reInput->setFocus();
     lstCorrect->setVisible(listVisible);
 }
@@ -110,12 +102,16 @@ void TMainForm::OfferCandidates(const std::string& expanded, bool typedAngles, i
     }
     QStringList candidates;
     std::string best;
+    const size_t length = std::max<size_t>(expanded.size(), 1);
+    const size_t limit = std::clamp<size_t>(MaxCandidateCharacters / length, 1, MaxCandidates);
+    const long passes =
+        std::clamp<long>(MaxSearchCharacters / static_cast<long>(length), 1, MaxSearchPasses);
     chem::CorrectLetterCase(
         [&](const std::string& candidate) {
             candidates << QString::fromStdString(chem::CollapseShortNames(candidate));
-            return static_cast<size_t>(candidates.size()) < MaxCandidates;
+            return static_cast<size_t>(candidates.size()) < limit;
         },
-        expanded, best, MaxSearchPasses);
+        expanded, best, passes);
 
     lstCorrect->clear();
     WidestCandidate = 0;

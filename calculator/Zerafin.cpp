@@ -1,4 +1,5 @@
 // Zerafin's entry: one running copy per user, the main window, the message loop.
+#include "AppIcon.h"
 #include "AppPaths.h"
 #include "Main.h"
 #include "Shell.h"
@@ -32,6 +33,7 @@ int main(int argc, char** argv) {
                      QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QApplication::installTranslator(&qtTexts);
     QApplication::setQuitOnLastWindowClosed(false);
+    QApplication::setWindowIcon(ZerafinIcon()); // the main window's and every dialog's
 
     TSingleInstance instance("zerafin");
     switch (const TSingleInstance::TRole role = instance.Start()) {

@@ -4,14 +4,22 @@ add_library(zerafin_app STATIC
   ModalWindow.cpp ModalWindow.h
   Main.cpp MainInput.cpp MainCalc.cpp Main.h
   MainTools.cpp
+  platform/AppIcon.cpp platform/AppIcon.h
   platform/AppPaths.cpp platform/AppPaths.h
   platform/ExternalPrograms.cpp platform/ExternalPrograms.h
   platform/TerminationSignals.cpp platform/TerminationSignals.h
 )
 target_include_directories(zerafin_app PUBLIC ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/platform)
-target_link_libraries(zerafin_app PUBLIC zerafin_grid zerafin_render zerafin_settings zerafin_formulalist chemlib
-  desktop Qt6::Widgets Qt6::Network)
+target_link_libraries(zerafin_app PUBLIC zerafin_grid zerafin_input zerafin_render zerafin_settings
+  zerafin_formulalist chemlib desktop Qt6::Widgets Qt6::Network)
 zerafin_warnings(zerafin_app)
+# Zerafin's icon at every size, built into the program.
+set(zerafin_icon_files)
+foreach(size 16 22 24 32 48 64 128 256)
+  list(APPEND zerafin_icon_files ${PROJECT_SOURCE_DIR}/resources/zerafin/zerafin-${size}.png)
+endforeach()
+qt_add_resources(zerafin_app zerafin_icons PREFIX /zerafin
+  BASE ${PROJECT_SOURCE_DIR}/resources/zerafin FILES ${zerafin_icon_files})
 
 add_executable(Zerafin Zerafin.cpp)
 target_link_libraries(Zerafin PRIVATE zerafin_app)

@@ -1,19 +1,48 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build and the tests need; quiet when everything is there.
+# Installs the Debian packages a task needs; quiet when everything is there.
+# usage: deps.sh run     what building and running the programs needs (make run)
+#        deps.sh test    that and what the tests, the fuzzer and the benchmarks need (make test)
+#        deps.sh --missing run|test   only lists what is missing, one package a line
+#        deps.sh --list run|test      only lists what the task needs
 set -euo pipefail
-packages=(
-  build-essential cmake ninja-build clang libclang-rt-14-dev
-  libgtest-dev libgmock-dev libbenchmark-dev
+list_only=false
+list_all=false
+case "${1:-}" in
+  --missing) list_only=true; shift ;;
+  --list) list_all=true; shift ;;
+esac
+task=${1:-test}
+
+run_packages=(
+  build-essential cmake ninja-build
   qt6-base-dev qt6-base-dev-tools libgl1-mesa-dev qt6-translations-l10n
-  xvfb xdotool xclip fluxbox x11-utils xauth imagemagick
   fonts-noto-cjk fonts-liberation
+)
+test_packages=(
+  clang libclang-rt-14-dev
+  libgtest-dev libgmock-dev libbenchmark-dev
+  xvfb xdotool xclip fluxbox x11-utils xauth imagemagick
   libreoffice-writer-nogui python3 bc python3-periodictable
   unrtf dbus-daemon python3-dbus python3-gi
 )
+case "$task" in
+  run) packages=("${run_packages[@]}") ;;
+  test) packages=("${run_packages[@]}" "${test_packages[@]}") ;;
+  *) echo "usage: deps.sh [--missing|--list] run|test" >&2; exit 2 ;;
+esac
+if $list_all; then
+  printf '%s\n' "${packages[@]}"
+  exit 0
+fi
+
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
 done
+if $list_only; then
+  [ ${#missing[@]} -eq 0 ] || printf '%s\n' "${missing[@]}"
+  exit 0
+fi
 [ ${#missing[@]} -eq 0 ] && exit 0
 echo "Installing: ${missing[*]}"
 SUDO=""

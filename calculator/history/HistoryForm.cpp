@@ -219,11 +219,10 @@ void TfrmHistory::ShowSelectedEntry() {
     const chem::TAmountStyle style = AmountStyle(Settings);
     edHResult->setText(
         QString::fromStdString(chem::FormatAmount(chem::SumElementValues(masses), style)));
-    SetRenderedFormula(*reHSimple,
-                       QString::fromStdString(chem::BuildCondensedFormula(counts, style.Precise)),
-                       template_);
+    reHSimple->SetFormula(
+        QString::fromStdString(chem::BuildCondensedFormula(counts, style.Precise)), template_);
     const std::string shown = chem::MapShiftedDigits(entry);
-    SetRenderedFormula(*reHFormula, QString::fromStdString(shown), template_);
+    reHFormula->SetFormula(QString::fromStdString(shown), template_);
     FillCompositionGrid(*strgdHElement, counts, masses, expanded, shown);
 }
 

@@ -14,6 +14,7 @@ class QPushButton;
 class QTextEdit;
 class QToolButton;
 class TCompositionGrid;
+class TFormulaBox;
 class TfrmHistoryRTF;
 
 class TfrmHistory : public QDialog {
@@ -27,9 +28,9 @@ public:
     QToolButton* spdbtnUp;
     QToolButton* spdbtnDown;
     QLabel* lblHFormula;
-    QTextEdit* reHFormula;
+    TFormulaBox* reHFormula;
     QLabel* lblHSimple;
-    QTextEdit* reHSimple;
+    TFormulaBox* reHSimple;
     QLabel* lblHResult;
     QLineEdit* edHResult;
     TCompositionGrid* strgdHElement;

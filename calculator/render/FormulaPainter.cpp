@@ -43,6 +43,17 @@ int EstimateFormulaRuns(const QString& text) {
     return estimate;
 }
 
+int FormulaRunsWidth(const QString& text) {
+    const QFontMetrics normal(FormulaFont(NormalHeight));
+    const QFontMetrics small(FormulaFont(SmallHeight));
+    int width = 0;
+    ForEachFormulaRun(text, [&](const TFormulaRun& run) {
+        width +=
+            (IsSmall(run.Role) ? small : normal).horizontalAdvance(text.mid(run.Start, run.Length));
+    });
+    return width;
+}
+
 int DrawFormulaRuns(QPainter& painter, const QRect& rect, const QString& text, bool highlighted,
                     const QPalette& palette) {
     if (text.isEmpty()) return 0;
@@ -53,14 +64,24 @@ int DrawFormulaRuns(QPainter& painter, const QRect& rect, const QString& text, b
     painter.save();
     painter.setClipRect(rect, Qt::IntersectClip);
     painter.setBackgroundMode(Qt::TransparentMode);
+    // Only runs that reach into what can be painted are drawn: a long formula in a scrolled list
+    // has thousands of runs outside it.
+    QRectF paintable = painter.clipBoundingRect();
+    if (const QPaintDevice* device = painter.device())
+        paintable &= painter.worldTransform().inverted().mapRect(
+            QRectF(0, 0, device->width(), device->height()));
     int x = rect.left() + 1;
     for (const TFormulaRun& run : SplitFormulaRuns(text)) {
+        if (x > paintable.right()) break;
         const QString part = text.mid(run.Start, run.Length);
         painter.setFont(IsSmall(run.Role) ? smallFont : normalFont);
-        painter.setPen(highlighted ? highlightText : RunColour(run.Role, palette));
         const QFontMetrics metrics = painter.fontMetrics();
-        painter.drawText(x, RunTop(run.Role, rect) + metrics.ascent(), part);
-        x += metrics.horizontalAdvance(part);
+        const int width = metrics.horizontalAdvance(part);
+        if (x + width >= paintable.left()) {
+            painter.setPen(highlighted ? highlightText : RunColour(run.Role, palette));
+            painter.drawText(x, RunTop(run.Role, rect) + metrics.ascent(), part);
+        }
+        x += width;
     }
     painter.restore();
     return EstimateFormulaRuns(text);

@@ -20,6 +20,9 @@ constexpr int SmallCharWidth = 8;
 // The width estimate of a drawn formula: 10 px per normal and 8 px per small character.
 int EstimateFormulaRuns(const QString& text);
 
+// The width DrawFormulaRuns gives text: the real widths of its runs in their fonts, added up.
+int FormulaRunsWidth(const QString& text);
+
 // Draws text inside rect (clipped to it), starting 1 px right of its left edge: plain runs in the
 // palette's text colour, counts small, lowered and blue, isotope mass numbers small, raised and
 // red, coefficients normal and green; all in the highlighted-text colour when highlighted. The

@@ -7,6 +7,8 @@
 #include <QTextBlock>
 #include <QTextCursor>
 
+#include <limits>
+
 namespace {
 
 bool IsLineBreak(QChar c) {
@@ -59,6 +61,11 @@ QTextCharFormat MakeRenderTemplate(const QFont& font) {
 }
 
 void FormatFormulaRichText(QTextDocument& document, const QTextCharFormat& templ) {
+    FormatFormulaRichTextRange(document, templ, 0, std::numeric_limits<int>::max());
+}
+
+void FormatFormulaRichTextRange(QTextDocument& document, const QTextCharFormat& templ, int from,
+                                int to) {
     QTextCursor cursor(&document);
     cursor.beginEditBlock();
     JoinLines(document, cursor);
@@ -72,7 +79,8 @@ void FormatFormulaRichText(QTextDocument& document, const QTextCharFormat& templ
     const QTextCharFormat isotope = FormulaRoleFormat(TRunRole::IsotopeMass);
     const QTextCharFormat coefficient = FormulaRoleFormat(TRunRole::Coefficient);
     for (const TFormulaRun& run : SplitFormulaRuns(text)) {
-        if (run.Role == TRunRole::Plain) continue;
+        if (run.Role == TRunRole::Plain || run.Start + run.Length <= from) continue;
+        if (run.Start >= to) break;
         cursor.setPosition(run.Start);
         cursor.setPosition(run.Start + run.Length, QTextCursor::KeepAnchor);
         cursor.mergeCharFormat(run.Role == TRunRole::Count         ? count

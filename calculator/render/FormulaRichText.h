@@ -20,3 +20,10 @@ QTextCharFormat FormulaRoleFormat(TRunRole role);
 // template and then formats each number by its role. Character positions before the first break
 // are kept, so a caret there stays where it was. One undo step; called on every keystroke.
 void FormatFormulaRichText(QTextDocument& document, const QTextCharFormat& templ);
+
+// The same, except that only the numbers that reach into the characters [from, to) (counted after
+// the line breaks became "+") take their role's format; every other character keeps the template.
+// A long formula's box formats no more than the part it shows: Qt lays out a line as a whole,
+// and each formatted number costs the layout a shaping pass of its own.
+void FormatFormulaRichTextRange(QTextDocument& document, const QTextCharFormat& templ, int from,
+                                int to);

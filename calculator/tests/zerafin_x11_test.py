@@ -3,6 +3,7 @@ second start (also after the first was killed with SIGKILL, or ran for long), an
 written at exit."""
 import fcntl
 import os
+import re
 import shutil
 import socket
 import subprocess
@@ -17,7 +18,19 @@ HELP = None
 CAPTION = "Zerafin 6.5.0"
 
 
-@unittest.skipIf(missing_tools(), "missing: %s" % " ".join(missing_tools()))
+def cpu_seconds(process):
+    """User and system CPU time the process has used so far."""
+    with open("/proc/%d/stat" % process.pid) as stat:
+        fields = stat.read().rsplit(")", 1)[1].split()
+    return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
+
+
+def long_formula(length):
+    """A valid formula of exactly length characters."""
+    return ("CuSO4-5H2O-[Cu(NH3)4]SO4-{13C}O2-Ca3(PO4)2-" * (length // 40 + 1))[:length - 3] + "H2O"
+
+
+@unittest.skipIf(missing_tools("xprop"), "missing: %s" % " ".join(missing_tools("xprop")))
 class ZerafinProcessTest(unittest.TestCase):
     def setUp(self):
         self.session = X11Session(prefix="zerafin-x11-").__enter__()
@@ -54,6 +67,95 @@ class ZerafinProcessTest(unittest.TestCase):
         self.assertTrue(self.session.wait_for(
             lambda: self.session.clipboard().strip() == "159.6086", 5),
             "clipboard: %r" % self.session.clipboard())
+
+    def live_result(self, unlike=None):
+        """The live result, copied from its box (Tab from the input box), once the window has
+        handled every key before; back to the input box. unlike: a result to wait past."""
+        self.session.key("Tab", "ctrl+a", "ctrl+c")
+        number = re.compile(r"^\d+\.\d{4}$")
+        self.session.wait_for(lambda: number.match(self.session.clipboard().strip()) and
+                              self.session.clipboard().strip() != unlike, 30)
+        text = self.session.clipboard().strip()
+        self.session.key("shift+Tab", "End")
+        return text
+
+    def activate(self):
+        window = self.session.windows(CAPTION)[0]
+        self.session.run(["xdotool", "windowactivate", "--sync", window], check=False)
+        time.sleep(0.3)
+        return window
+
+    def test_paste_with_no_clipboard_owner(self):
+        # A fresh session: nobody owns the clipboard or the mouse selection.
+        first = self.start_first()
+        window = self.activate()
+        self.assertEqual(self.session.clipboard(), "")
+        for keys in (["ctrl+v"], ["shift+Insert"]):
+            self.session.key(*keys)
+            time.sleep(0.3)
+            self.assertIsNone(first.poll(), "Zerafin ended on %s with nothing to paste" % keys)
+        # The middle button pastes the mouse selection, which nobody owns either.
+        self.session.run(["xdotool", "mousemove", "--window", window, "150", "45", "click", "2"],
+                         check=False)
+        time.sleep(0.3)
+        self.assertIsNone(first.poll(), "Zerafin ended on a middle click")
+        # Every other box of the window, reached with Tab.
+        for _ in range(7):
+            self.session.key("Tab", "ctrl+v", "shift+Insert")
+        time.sleep(0.5)
+        self.assertIsNone(first.poll(), "Zerafin ended on a paste with nothing to paste")
+
+        # Back in the input box, which got nothing; a real copy still pastes.
+        self.session.run(["xdotool", "mousemove", "--window", window, "150", "45", "click", "1"])
+        self.session.type("H2O")
+        self.assertEqual(self.live_result(), "18.0153")
+        owner = self.session.copy("NaCl")
+        self.session.key("ctrl+a", "ctrl+v")
+        self.assertEqual(self.live_result(unlike="18.0153"), "58.4425")
+        # Another program copies and quits (reading the result made Zerafin the owner): nobody
+        # owns the clipboard again.
+        owner = self.session.copy("C")
+        owner.kill()
+        owner.wait()
+        self.assertEqual(self.session.clipboard(), "")
+        self.session.key("ctrl+a", "ctrl+v")
+        time.sleep(0.3)
+        self.assertIsNone(first.poll())
+        self.assertEqual(self.live_result(), "58.4425")
+
+    def test_main_window_and_dialogs_carry_the_icon(self):
+        self.start_first()
+        window = self.activate()
+        icon = self.session.run(["xprop", "-id", window, "_NET_WM_ICON"]).stdout
+        for size in (16, 32, 48):
+            self.assertIn("Icon (%d x %d)" % (size, size), icon)
+        # A message box: the error for a formula with angle brackets.
+        self.session.type("<H>")
+        self.session.key("Return")
+        self.assertTrue(self.session.wait_for(lambda: self.session.windows("错误！"), 5))
+        dialog = self.session.windows("错误！")[0]
+        self.assertEqual(self.session.run(["xprop", "-id", dialog, "_NET_WM_ICON"]).stdout
+                         .split("=", 1)[1], icon.split("=", 1)[1])
+        self.session.key("Escape")
+
+    def test_a_long_formula_leaves_the_window_idle_and_answering(self):
+        first = self.start_first()
+        self.activate()
+        formula = long_formula(200000)
+        self.session.copy(formula)
+        self.session.key("ctrl+v")
+        before = self.live_result()  # answered only once the paste is through
+        self.assertTrue(re.match(r"^\d+\.\d{4}$", before), "live result: %r" % before[:60])
+
+        time.sleep(1)
+        start = cpu_seconds(first)
+        time.sleep(5)
+        idle = cpu_seconds(first) - start
+        self.assertLess(idle, 1.0, "the idle window used %.2f s of CPU in 5 s" % idle)
+
+        self.session.type("H")  # one more hydrogen at the end
+        after = self.live_result(unlike=before)
+        self.assertAlmostEqual(float(after) - float(before), 1.0079, delta=0.0002)
 
     def test_second_start_hands_over_and_ends(self):
         first = self.start_first()

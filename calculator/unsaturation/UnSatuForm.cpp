@@ -78,7 +78,7 @@ QString TfrmUnSatu::InputText() const {
 }
 
 void TfrmUnSatu::reInputChange() {
-    RenderFormulaKeepingCaret(*reInput, template_);
+    reInput->Render(template_);
 }
 
 void TfrmUnSatu::ClearResults() {
@@ -106,9 +106,8 @@ void TfrmUnSatu::btnCalcClick() {
     }
     chem::TElementCounts counts{}, masses{};
     chem::CountElements(expanded, counts, masses);
-    SetRenderedFormula(
-        *reSimple, QString::fromStdString(chem::BuildCondensedFormula(counts, Settings.Precise)),
-        template_);
+    reSimple->SetFormula(
+        QString::fromStdString(chem::BuildCondensedFormula(counts, Settings.Precise)), template_);
     // Always in the general format: the degree is a count, not an amount.
     edResult->setText(
         QString::fromStdString(chem::FormatGeneral(chem::DegreeOfUnsaturation(counts))));

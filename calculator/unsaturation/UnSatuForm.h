@@ -9,16 +9,17 @@ class QLineEdit;
 class QPushButton;
 class QTextEdit;
 
+class TFormulaBox;
 class TfrmUnSatu : public QDialog {
     Q_OBJECT
 public:
     explicit TfrmUnSatu(QWidget* parent = nullptr);
 
     QLabel* lblInput;
-    QTextEdit* reInput;
+    TFormulaBox* reInput;
     QPushButton* btnCalc;
     QLabel* lblSimple;
-    QTextEdit* reSimple;
+    TFormulaBox* reSimple;
     QLabel* lblResult;
     QLineEdit* edResult;
 

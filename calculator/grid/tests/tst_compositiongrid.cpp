@@ -1,7 +1,9 @@
 // The composition grid: what its copy commands give, by where the user sees each cell, how it
 // is filled and how it looks.
+#include "CompositionCellDelegate.h"
 #include "CompositionGrid.h"
 #include "FillCompositionGrid.h"
+#include "GridHeaders.h"
 #include "OffscreenTestMain.h"
 #include "Settings.h"
 #include "chemlib.h"
@@ -11,6 +13,7 @@
 #include <QContextMenuEvent>
 #include <QHeaderView>
 #include <QMenu>
+#include <QToolTip>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -103,6 +106,35 @@ TInkCount CountInk(const QImage& image, const QRect& rect) {
             if (std::max({qRed(p), qGreen(p), qBlue(p)}) <= 110) ++ink.Dark;
         }
     return ink;
+}
+
+// The rectangle a content cell is drawn in, in viewport coordinates.
+QRect CellRect(const TCompositionGrid& grid, int row, int column) {
+    return grid.visualRect(grid.model()->index(grid.verticalHeader()->logicalIndex(row),
+                                               grid.horizontalHeader()->logicalIndex(column)));
+}
+
+QString ShownText(const TCompositionGrid& grid, int row, int column) {
+    return TCompositionCellDelegate::ShownText(grid.CellText(row, column), column == 0,
+                                               CellRect(grid, row, column).width());
+}
+
+// Double-clicks the divider at the right end of a column in the header row.
+void DoubleClickDivider(TCompositionGrid& grid, int column) {
+    QHeaderView* header = grid.horizontalHeader();
+    const int logical = header->logicalIndex(column);
+    const QPoint at(header->sectionViewportPosition(logical) + header->sectionSize(logical) - 1,
+                    header->height() / 2);
+    QTest::mouseDClick(header->viewport(), Qt::LeftButton, {}, at);
+}
+
+// The tooltip that a hover over a point of a widget brings up ("" for none).
+QString TooltipAt(QWidget* widget, const QPoint& at) {
+    QToolTip::hideText(); // fades out: wait till it is gone
+    if (!QTest::qWaitFor([] { return !QToolTip::isVisible(); })) return u"(stuck)"_s;
+    QHelpEvent help(QEvent::ToolTip, at, widget->mapToGlobal(at));
+    QApplication::sendEvent(widget, &help);
+    return QToolTip::isVisible() ? QToolTip::text() : QString();
 }
 
 bool Near(const QColor& a, const QColor& b) {
@@ -407,6 +439,122 @@ private slots:
         QTest::keyClick(Grid->popGrid, Qt::Key_Return);
         QTRY_VERIFY(!Grid->popGrid->isVisible());
         QCOMPARE(Clipboard(), u"2\t2.0159\t\r\n"_s);
+    }
+
+    // Cells never run together: a text drawn in a cell leaves a gap before the cell's right edge,
+    // and one that does not fit ends in "…". The protein below has element masses and
+    // fractions wider than the default column.
+    void cellsKeepToTheirRectangles() {
+        Calculate(*Grid, "C2952H4664N812O832S8Fe4");
+        Grid->setCurrentIndex(QModelIndex());
+        Grid->clearSelection();
+        QApplication::processEvents();                   // the new rows laid out
+        QCOMPARE(Grid->CellText(2, 2), u"35455.5864"_s); // C's mass, 108 px in Courier 18 px
+        QCOMPARE(Grid->CellText(1, 2), u"4701.0322"_s);
+        QCOMPARE(Grid->CellText(1, 3), u"7.1968%"_s);
+
+        int cut = 0;
+        const QImage shot = Grid->viewport()->grab().toImage();
+        for (int row = 1; row < Grid->rowCount(); ++row) {
+            for (int column = 0; column < TCompositionGrid::ColumnCount; ++column) {
+                const QString text = Grid->CellText(row, column);
+                const QString shown = ShownText(*Grid, row, column);
+                if (shown != text) {
+                    ++cut;
+                    QVERIFY2(shown.endsWith(u"…"_s), qPrintable(shown));
+                    QVERIFY2(text.startsWith(shown.chopped(1)), qPrintable(shown));
+                }
+                // Nothing but background in the gap along the cell's right edge.
+                const QRect cell = CellRect(*Grid, row, column);
+                const QRgb background = shot.pixel(cell.right(), cell.top() + 1);
+                for (int y = cell.top(); y <= cell.bottom(); ++y)
+                    for (int x = cell.right() - TCompositionCellDelegate::TextGap + 1;
+                         x <= cell.right(); ++x)
+                        QVERIFY2(
+                            shot.pixel(x, y) == background,
+                            qPrintable(
+                                u"ink at the edge of \"%1\" (%2, %3)"_s.arg(text).arg(x).arg(y)));
+            }
+        }
+        QVERIFY(cut >= 1);
+        QVERIFY(ShownText(*Grid, 2, 2) != u"35455.5864"_s);
+        // The check above looked at drawn cells.
+        QVERIFY(CountInk(shot, CellRect(*Grid, 2, 2)).Dark > 20);
+    }
+
+    // A cell cut short shows its whole text in a tooltip; a cell shown whole has none. The same
+    // for the header row.
+    void tooltipShowsACutTextWhole() {
+        Calculate(*Grid, "C2952H4664N812O832S8Fe4");
+        const auto cellTooltip = [&](int row, int column) {
+            return TooltipAt(Grid->viewport(), CellRect(*Grid, row, column).center());
+        };
+        QCOMPARE(cellTooltip(2, 2), u"35455.5864"_s);
+        QCOMPARE(cellTooltip(2, 1), QString()); // "2952" fits
+        QCOMPARE(cellTooltip(1, 0), QString());
+
+        const int narrow[4] = {40, 18, 100, 100};
+        Grid->SetColumnWidths(narrow);
+        QCOMPARE(cellTooltip(2, 1), u"2952"_s);
+        QHeaderView* header = Grid->horizontalHeader();
+        const auto headerTooltip = [&](int column) {
+            const int logical = header->logicalIndex(column);
+            return TooltipAt(header->viewport(), QPoint(header->sectionViewportPosition(logical) +
+                                                            header->sectionSize(logical) / 2,
+                                                        header->height() / 2));
+        };
+        QCOMPARE(headerTooltip(1), u"原子数"_s);
+        QCOMPARE(headerTooltip(2), QString());
+    }
+
+    // A double click on a header divider fits the column to its widest cell (header included):
+    // every text of the column then shows whole, and no wider than that.
+    void doubleClickOnADividerFitsTheColumn_data() {
+        QTest::addColumn<QString>("formula");
+        QTest::addColumn<int>("column");
+        QTest::newRow("masses of a protein") << u"C2952H4664N812O832S8Fe4"_s << 2;
+        QTest::newRow("fractions of a protein") << u"C2952H4664N812O832S8Fe4"_s << 3;
+        QTest::newRow("counts narrower than the header") << u"H2O"_s << 1;
+        QTest::newRow("short-name row in the formula column") << u"PhOH"_s << 0;
+    }
+    void doubleClickOnADividerFitsTheColumn() {
+        QFETCH(QString, formula);
+        QFETCH(int, column);
+        chem::ShortNameList = {"Ph"};
+        chem::ShortValueList = {"<C6H5>"};
+        Settings.OpShort = true;
+        Calculate(*Grid, formula.toStdString());
+        const int narrow[4] = {30, 30, 30, 30};
+        Grid->SetColumnWidths(narrow);
+        DoubleClickDivider(*Grid, column);
+        int widths[4];
+        Grid->GetColumnWidths(widths);
+        QVERIFY(widths[column] > 30);
+        for (int row = 1; row < Grid->rowCount(); ++row)
+            QCOMPARE(ShownText(*Grid, row, column), Grid->CellText(row, column));
+        const QString header = Grid->CellText(0, column);
+        QCOMPARE(HeaderShownText(header, widths[column] - 1), header);
+        // One pixel less would cut the widest text.
+        bool widestCut = HeaderShownText(header, widths[column] - 2) != header;
+        for (int row = 1; row < Grid->rowCount(); ++row)
+            widestCut = widestCut || TCompositionCellDelegate::ShownText(
+                                         Grid->CellText(row, column), column == 0,
+                                         CellRect(*Grid, row, column).width() - 1) !=
+                                         Grid->CellText(row, column);
+        QVERIFY(widestCut);
+        for (int other = 0; other < TCompositionGrid::ColumnCount; ++other)
+            if (other != column) QCOMPARE(widths[other], 30);
+    }
+
+    // Widths loaded from the settings stay as they are, however wide the texts that fill in.
+    void savedWidthsKept() {
+        const int saved[4] = {61, 42, 83, 54};
+        Grid->SetColumnWidths(saved);
+        Calculate(*Grid, "C2952H4664N812O832S8Fe4");
+        Calculate(*Grid, "H2O");
+        int widths[4];
+        Grid->GetColumnWidths(widths);
+        QCOMPARE(QList<int>(widths, widths + 4), QList<int>(saved, saved + 4));
     }
 
     // Row heights, header look, alternating rows, highlight except on the current cell, blue

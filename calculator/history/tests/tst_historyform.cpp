@@ -2,6 +2,7 @@
 #include "CompositionGrid.h"
 #include "EngineState.h"
 #include "FormatDescription.h"
+#include "FormulaBox.h"
 #include "HistoryForm.h"
 #include "HistoryFormRTF.h"
 #include "ModalWatcher.h"

@@ -1,6 +1,7 @@
 // The main window's history, batch and unsaturation commands, on the offscreen platform.
 #include "BatchForm.h"
 #include "EngineState.h"
+#include "FormulaBox.h"
 #include "HistoryForm.h"
 #include "HistoryFormRTF.h"
 #include "Main.h"

@@ -193,6 +193,25 @@ private slots:
         QVERIFY2(cell.contains(ink.Any), qPrintable(u"ink outside the cell"_s));
     }
 
+    // Runs outside what can be painted are left out, which must not change what is painted: a
+    // long formula scrolled off to the left in a narrow image shows the same pixels as the same
+    // part of it drawn unscrolled in a wide one.
+    void longFormulaDrawnOnlyWhereVisible_data() {
+        QTest::addColumn<int>("scrolled");
+        QTest::newRow("unscrolled") << 0;
+        QTest::newRow("scrolled by 300 px") << 300;
+        QTest::newRow("scrolled by 2,000 px") << 2000;
+    }
+    void longFormulaDrawnOnlyWhereVisible() {
+        QFETCH(int, scrolled);
+        QString text;
+        while (text.size() < 5000) text += u"2{13C}O2-Ca3(PO4)2-"_s;
+        const QImage narrow = Draw(text, QRect(-scrolled, 0, 60000, 27), QSize(320, 27));
+        const QImage wide = Draw(text, QRect(0, 0, 60000, 27), QSize(scrolled + 320, 27));
+        QCOMPARE(narrow, wide.copy(scrolled, 0, 320, 27));
+        QVERIFY(ReadInk(narrow).Count[Blue] > 0);
+    }
+
     // The highlighted look uses the highlighted-text colour for every run.
     void highlightedLook() {
         const TInkMap ink =

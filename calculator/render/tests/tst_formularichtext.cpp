@@ -53,6 +53,35 @@ private slots:
         QCOMPARE(DescribeFormats(document), formats);
     }
 
+    // Only the numbers reaching into the range are formatted, with the role their place in the
+    // whole formula gives them; the rest takes the template, also where it was formatted before.
+    void formatsOnlyARange_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("from");
+        QTest::addColumn<int>("to");
+        QTest::addColumn<QString>("formats");
+        QTest::newRow("middle") << u"H2O-H2O-H2O"_s << 4 << 7 << u"nnnnncnnnnn"_s;
+        QTest::newRow("first number") << u"H2O-H2O-H2O"_s << 1 << 2 << u"ncnnnnnnnnn"_s;
+        QTest::newRow("between numbers") << u"H2O-H2O-H2O"_s << 2 << 5 << u"nnnnnnnnnnn"_s;
+        QTest::newRow("a number reaching in is formatted whole")
+            << u"C12H22"_s << 2 << 3 << u"nccnnn"_s;
+        QTest::newRow("role from outside the range") << u"{13C}O2"_s << 1 << 3 << u"niinnnn"_s;
+        QTest::newRow("coefficient") << u"CuSO4-5H2O"_s << 6 << 7 << u"nnnnnnknnn"_s;
+        QTest::newRow("counted after joining lines") << u"H2\nO2"_s << 3 << 5 << u"nnnnc"_s;
+        QTest::newRow("everything") << u"2H2O"_s << 0 << 100 << u"kncn"_s;
+    }
+    void formatsOnlyARange() {
+        QFETCH(QString, text);
+        QFETCH(int, from);
+        QFETCH(int, to);
+        QFETCH(QString, formats);
+        QTextDocument document;
+        QTextCursor(&document).insertText(text);
+        FormatFormulaRichText(document, Template()); // formatted whole before
+        FormatFormulaRichTextRange(document, Template(), from, to);
+        QCOMPARE(DescribeFormats(document), formats);
+    }
+
     // Every character takes the template's font, also where the text had another look before.
     void templateReplacesEarlierFormatting() {
         QTextDocument document;

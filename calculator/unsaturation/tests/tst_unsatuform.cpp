@@ -1,6 +1,7 @@
 // The unsaturation window on the offscreen platform.
 #include "EngineState.h"
 #include "FormatDescription.h"
+#include "FormulaBox.h"
 #include "ModalWatcher.h"
 #include "OffscreenTestMain.h"
 #include "UnSatuForm.h"
