@@ -6,6 +6,8 @@
 #include <QMainWindow>
 #include <QTextCharFormat>
 
+#include <functional>
+
 class QAction;
 class QGroupBox;
 class QLabel;
@@ -15,7 +17,10 @@ class QListWidgetItem;
 class QMenu;
 class QPushButton;
 class QTextEdit;
+class TClipboardWatch;
 class TCompositionGrid;
+class TSimpleForm;
+class TTray;
 
 class TMainForm : public QMainWindow {
     Q_OBJECT
@@ -59,6 +64,11 @@ public:
     QAction* aboutAction;
     QAction* onTopAction; // "总在前面(&A)", always equal to Settings.OpOnTop
 
+    // The compact bar and the tray icon, created with the window and kept to the end.
+    TSimpleForm* simpleForm = nullptr;
+    TTray* tray = nullptr;
+    TClipboardWatch* clipboardWatch = nullptr;
+
     // The input row's state: the text was last set from the candidate list; the widest
     // candidate estimate since the list was rebuilt.
     bool CandidateTaken = false;
@@ -72,6 +82,25 @@ public:
     // unless quiet) when the file cannot be written.
     bool SaveAll(bool quiet = false);
 
+    // The first window of the run: this one with the short hint, or in compact mode the bar with
+    // the long one.
+    void ShowAtStart(bool compact);
+    // Shown to the user: visible and not minimised.
+    bool MainVisible() const;
+    // Into the tray (SavedMainState keeps the state to come back to); without a tray the window
+    // stays minimised on the task bar instead, so it can always be reached.
+    void HideToTray();
+    // Back from the tray in SavedMainState; toForeground also raises and activates it.
+    void ShowSaved(bool toForeground);
+    // A copied text: the formula balloon when it qualifies; in compact mode, while another
+    // program is active, the formula also goes into the bar.
+    void ClipboardChanged(const QString& text);
+    // The formula balloon's click: compact mode and the dialogs close, this window shows and
+    // calculates the formula in full.
+    void ShowFormulaResult(const QString& formula);
+    // Whether one of this program's windows is the active one (replaceable for tests).
+    void SetApplicationActiveCheck(std::function<bool()> check);
+
 public slots:
     void reInputChange();
     void btnCalcClick();
@@ -82,6 +111,8 @@ public slots:
     void HelpClick();
     void ExitClick();
     void ToggleOnTop();
+    // "切换到简易模式(&i)" (F9) and the tray's nSimple: into compact mode, or back.
+    void CompactModeClick();
     // A second start asks for the window: close dialogs, bring the window back and forward.
     void ResetForm();
 
@@ -115,6 +146,9 @@ private:
     void RenderInto(QTextEdit* box, const QString& text);
     void OnFocusChanged(QWidget* old, QWidget* now);
     void Terminate();
+    void CreateShell();
+    void OnSimpleShown();
+    void OnSimpleClosed();
 
     QString settingsPath_;
     TExternalPrograms programs_;
@@ -122,4 +156,5 @@ private:
     QTextCharFormat simpleTemplate_;
     bool acceptingCandidate_ = false; // AcceptCandidate is setting the input text
     bool saved_ = false;
+    std::function<bool()> applicationActive_;
 };

@@ -1,9 +1,9 @@
 // The input row: rendering while typing, the live result and the letter-case candidates.
 #include "Main.h"
 
+#include "FormulaInput.h"
 #include "FormulaItemDelegate.h"
 #include "FormulaPainter.h"
-#include "FormulaRichText.h"
 #include "Settings.h"
 #include "chemlib.h"
 
@@ -15,18 +15,8 @@
 #include <QPushButton>
 #include <QScopedValueRollback>
 #include <QScrollBar>
-#include <QSignalBlocker>
 #include <QTextEdit>
 #include <QWheelEvent>
-
-namespace {
-
-// A keystroke must never wait for an exhaustive search: at most this many candidates, and a
-// bound on the passes for texts whose readings all fail late.
-constexpr size_t MaxCandidates = 1000;
-constexpr long MaxSearchPasses = 200000;
-
-} // namespace
 
 QString TMainForm::InputText() const {
     return reInput->toPlainText();
@@ -43,24 +33,8 @@ void TMainForm::SelectAllInput() {
 }
 
 void TMainForm::RenderInput() {
-    const QTextCursor before = reInput->textCursor();
-    const int anchor = before.anchor(), position = before.position();
-    const bool hadFocus = reInput->hasFocus();
     const bool listVisible = lstCorrect->isVisible();
-    {
-        // The rendering rewrites formats (and line breaks): not a change of the text.
-        const QSignalBlocker blocker(reInput);
-        FormatFormulaRichText(*reInput->document(), inputTemplate_);
-    }
-    // Line breaks become "+" one for one, so the old positions still hold.
-    const int length = reInput->document()->characterCount() - 1;
-    QTextCursor cursor(reInput->document());
-    cursor.setPosition(std::min(anchor, length));
-    cursor.setPosition(std::min(position, length), QTextCursor::KeepAnchor);
-    reInput->setTextCursor(cursor);
-    reInput->setCurrentCharFormat(inputTemplate_);
-    reInput->ensureCursorVisible();
-    if (hadFocus) reInput->setFocus();
+    RenderFormulaInput(*reInput, inputTemplate_);
     lstCorrect->setVisible(listVisible);
 }
 
@@ -108,24 +82,15 @@ void TMainForm::OfferCandidates(const std::string& expanded, bool typedAngles, i
         HideCandidates();
         return;
     }
-    QStringList candidates;
-    std::string best;
-    chem::CorrectLetterCase(
-        [&](const std::string& candidate) {
-            candidates << QString::fromStdString(chem::CollapseShortNames(candidate));
-            return static_cast<size_t>(candidates.size()) < MaxCandidates;
-        },
-        expanded, best, MaxSearchPasses);
-
+    const TCaseCandidates found = SearchCaseCandidates(expanded);
+    const QStringList& candidates = found.items;
     lstCorrect->clear();
     WidestCandidate = 0;
     // The widest estimate decides whether the list needs room for its horizontal scroll bar.
     for (const QString& candidate : candidates)
         WidestCandidate = std::max(WidestCandidate, EstimateFormulaRuns(candidate));
     lstCorrect->addItems(candidates);
-    const int selected = best.empty() ? -1
-                                      : static_cast<int>(candidates.indexOf(QString::fromStdString(
-                                            chem::CollapseShortNames(best))));
+    const int selected = found.best;
     lstCorrect->setCurrentRow(selected);
     if (selected < 0) lstCorrect->clearSelection();
     lstCorrect->setVisible(!candidates.isEmpty());

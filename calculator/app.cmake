@@ -2,8 +2,17 @@
 add_library(zerafin_app STATIC
   Shell.cpp Shell.h
   ModalWindow.cpp ModalWindow.h
-  Main.cpp MainInput.cpp MainCalc.cpp Main.h
+  Main.cpp MainInput.cpp MainCalc.cpp MainShell.cpp Main.h
+  FormulaInput.cpp FormulaInput.h
+  AppWindows.cpp AppWindows.h
+  ClipboardFormula.cpp ClipboardFormula.h BalloonTexts.h
+  TrayRules.cpp TrayRules.h Tray.cpp Tray.h
+  CompactCandidates.cpp CompactCandidates.h
+  SimpleAutoHide.cpp SimpleAutoHide.h Simple.cpp Simple.h
   platform/AppPaths.cpp platform/AppPaths.h
+  platform/BalloonSender.cpp platform/BalloonSender.h
+  platform/ClipboardWatch.cpp platform/ClipboardWatch.h
+  platform/TrayProbe.cpp platform/TrayProbe.h
   platform/ExternalPrograms.cpp platform/ExternalPrograms.h
   platform/SingleInstance.cpp platform/SingleInstance.h
   platform/TerminationSignals.cpp platform/TerminationSignals.h
