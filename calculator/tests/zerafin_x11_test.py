@@ -13,7 +13,8 @@ from x11_session import X11Session  # noqa: E402
 
 PROGRAM = None
 HELP = None
-CAPTION = "Zerafin 6.5.0"
+# Anchored: balloons and the compact bar carry the program's name after their own.
+CAPTION = "^Zerafin 6\\.5\\.0$"
 
 
 def needed_tools_missing():
