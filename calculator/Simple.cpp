@@ -23,7 +23,6 @@
 #include <QTextEdit>
 #include <QTimer>
 #include <QToolButton>
-#include <QWindow>
 
 const char* const TSimpleForm::Caption = "简易模式";
 
@@ -359,15 +358,11 @@ void TSimpleForm::mousePressEvent(QMouseEvent* event) {
 void TSimpleForm::mouseMoveEvent(QMouseEvent* event) {
     if (!(event->buttons() & Qt::LeftButton)) return QWidget::mouseMoveEvent(event);
     const QPoint global = event->globalPosition().toPoint();
-    if (!dragging_) {
-        if ((global - pressGlobal_).manhattanLength() < QApplication::startDragDistance()) return;
-        dragging_ = true;
-        // The window manager moves it best (and knows the screens' edges); by hand otherwise.
-        if (windowHandle() && windowHandle()->startSystemMove()) {
-            dragging_ = false;
-            return;
-        }
-    }
+    if (!dragging_ && (global - pressGlobal_).manhattanLength() < QApplication::startDragDistance())
+        return;
+    // Moved by hand, not by the window manager: Qt 6.4 on X11 loses the first click after a
+    // system move, and that would be a click into the bar's box.
+    dragging_ = true;
     move(global - pressOffset_);
     event->accept();
 }

@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QMenu>
 #include <QStyle>
+#include <QTimer>
 
 namespace {
 
@@ -42,6 +43,10 @@ TTray::TTray(TMainForm& main, TSimpleForm& bar) : QObject(&main), main_(main), b
     connect(trayIcon, &QSystemTrayIcon::activated, this, &TTray::OnActivated);
     SetBalloonSender(std::make_unique<TTrayBalloonSender>(*trayIcon));
     SetTrayProbe(std::make_unique<TSystemTrayProbe>());
+    trayWatch = new QTimer(this);
+    trayWatch->setInterval(TrayWatchMsecs);
+    connect(trayWatch, &QTimer::timeout, this, &TTray::CheckTrayStillThere);
+    trayWatch->start();
 }
 
 TTray::~TTray() {
@@ -112,6 +117,16 @@ bool TTray::Available() const {
 void TTray::OnTrayAppeared() {
     trayIcon->show();
     if (!pendingStartHint_.isEmpty()) ShowHint(std::exchange(pendingStartHint_, QString()));
+}
+
+void TTray::CheckTrayStillThere() {
+    const bool mainHidden = !CompactModeActive && !main_.isVisible();
+    const bool barHidden = CompactModeActive && !bar_.IsShownToUser();
+    if ((!mainHidden && !barHidden) || Available()) return;
+    if (mainHidden)
+        main_.showMinimized();
+    else
+        bar_.ShowBar();
 }
 
 void TTray::ShowHint(const QString& text) {

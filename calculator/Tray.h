@@ -15,6 +15,7 @@
 
 class QAction;
 class QMenu;
+class QTimer;
 class TBalloonSender;
 class TMainForm;
 class TSimpleForm;
@@ -56,6 +57,13 @@ public:
     void ShowStartHint(const QString& text);
     // The balloon of a copied formula: a click on it calculates the formula in the main window.
     void ShowFormulaBalloon(const QString& formula, const QString& weight);
+
+    // While a window of ours is hidden into the tray, the tray is looked for this often.
+    static constexpr int TrayWatchMsecs = 2000;
+    QTimer* trayWatch;
+    // A tray that went away (a panel that quit or restarts) must not take the hidden window with
+    // it: the main window comes back minimised on the task bar, the compact bar comes back.
+    void CheckTrayStillThere();
 
     // What is on screen now, for the menu and the clicks.
     TTraySituation Situation() const;

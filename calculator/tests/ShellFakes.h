@@ -43,6 +43,7 @@ public:
         available_ = true;
         emit Appeared();
     }
+    void GoAway() { available_ = false; }
 
 private:
     bool available_;

@@ -6,10 +6,12 @@
 #include "SimpleAutoHide.h"
 #include "chemlib.h"
 
+#include <QApplication>
 #include <QCursor>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
@@ -224,6 +226,34 @@ private slots:
             QVERIFY(!CompactModeActive);
             QVERIFY(!bar_->isVisible());
         }
+    }
+
+    void dragsFromTheBackgroundAndTheLabels() {
+        NewBar();
+        auto drag = [](QWidget* widget, QPoint local, QPoint by) {
+            const QPoint global = widget->mapToGlobal(local);
+            QMouseEvent press(QEvent::MouseButtonPress, local, global, Qt::LeftButton,
+                              Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(widget, &press);
+            for (int step = 1; step <= 4; ++step) {
+                const QPoint to = global + by * step / 4;
+                QMouseEvent move(QEvent::MouseMove, widget->mapFromGlobal(to), to,
+                                 Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+                QApplication::sendEvent(widget, &move);
+            }
+            QMouseEvent release(QEvent::MouseButtonRelease, widget->mapFromGlobal(global + by),
+                                global + by, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+            QApplication::sendEvent(widget, &release);
+        };
+        const QPoint start = bar_->pos();
+        drag(bar_.get(), QPoint(3, 31), QPoint(60, 40));
+        QCOMPARE(bar_->pos(), start + QPoint(60, 40));
+        drag(bar_->lblCResult, QPoint(5, 5), QPoint(-20, 10));
+        QCOMPARE(bar_->pos(), start + QPoint(40, 50));
+        // A click without a move is no drag.
+        drag(bar_->lblInput, QPoint(5, 5), QPoint(0, 0));
+        QCOMPARE(bar_->pos(), start + QPoint(40, 50));
+        QVERIFY(bar_->isVisible());
     }
 
     void closeBoxLeavesCompactModeOnce() {

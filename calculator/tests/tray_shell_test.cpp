@@ -191,6 +191,28 @@ private slots:
         QVERIFY(form_->isMinimized());
     }
 
+    void windowsComeBackWhenTheTrayGoesAway() {
+        Start();
+        form_->close();
+        QVERIFY(!form_->isVisible());
+        form_->tray->CheckTrayStillThere();
+        QVERIFY(!form_->isVisible()); // the tray is there: it stays hidden
+        probe_->GoAway();
+        form_->tray->CheckTrayStillThere();
+        QVERIFY(form_->isVisible());
+        QVERIFY(form_->isMinimized());
+        // The compact bar, hidden from the tray, likewise.
+        probe_->Appear();
+        form_->CompactModeClick();
+        form_->tray->TrayIconClick();
+        QVERIFY(!Bar().isVisible());
+        probe_->GoAway();
+        form_->tray->CheckTrayStillThere();
+        QVERIFY(Bar().isVisible());
+        QVERIFY(!form_->isVisible());
+        QVERIFY(form_->tray->trayWatch->isActive());
+    }
+
     void trayClickAndShowItemToggleTheWindow() {
         Start();
         for (bool byMenu : {false, true}) {

@@ -254,6 +254,24 @@ class TrayTest(SessionCase):
         self.assertTrue(self.session.wait_for(lambda: self.session.windows(MAIN), 5))
         self.assertFalse(self.session.windows(BAR))
 
+        # Dragged by its label, the bar follows the pointer; a double click there returns.
+        self.session.key("F9")
+        self.assertTrue(self.session.wait_for(lambda: self.session.windows(BAR), 5))
+        bar = self.window(BAR)
+        x, y, _, _ = self.session.geometry(bar)
+        self.session.run(["xdotool", "mousemove", str(x + 20), str(y + 18), "mousedown", "1"])
+        for _ in range(10):
+            self.session.run(["xdotool", "mousemove_relative", "--", "10", "15"])
+            time.sleep(0.02)
+        self.session.run(["xdotool", "mouseup", "1"])
+        self.assertTrue(self.session.wait_for(
+            lambda: self.session.geometry(bar)[:2] == (x + 100, y + 150), 3),
+            "dragged to %r" % (self.session.geometry(bar),))
+        self.session.run(["xdotool", "mousemove", str(x + 115), str(y + 168),
+                          "click", "--repeat", "2", "--delay", "80", "1"])
+        self.assertTrue(self.session.wait_for(lambda: self.session.windows(MAIN), 5))
+        self.assertFalse(self.session.windows(BAR))
+
     def test_start_in_compact_mode_and_auto_hide(self):
         self.write_ini("[Performance]\nSimpleLeft=200\nSimpleTop=0\nisSimpleForm=1\n")
         program = self.start(BAR)
