@@ -348,7 +348,10 @@ void TSimpleForm::SlideUp() {
 // the main window.
 
 void TSimpleForm::mousePressEvent(QMouseEvent* event) {
-    if (event->button() != Qt::LeftButton) return QWidget::mousePressEvent(event);
+    if (event->button() != Qt::LeftButton) {
+        QWidget::mousePressEvent(event);
+        return;
+    }
     dragging_ = false;
     pressGlobal_ = event->globalPosition().toPoint();
     pressOffset_ = pressGlobal_ - frameGeometry().topLeft();
@@ -356,7 +359,10 @@ void TSimpleForm::mousePressEvent(QMouseEvent* event) {
 }
 
 void TSimpleForm::mouseMoveEvent(QMouseEvent* event) {
-    if (!(event->buttons() & Qt::LeftButton)) return QWidget::mouseMoveEvent(event);
+    if (!(event->buttons() & Qt::LeftButton)) {
+        QWidget::mouseMoveEvent(event);
+        return;
+    }
     const QPoint global = event->globalPosition().toPoint();
     if (!dragging_ && (global - pressGlobal_).manhattanLength() < QApplication::startDragDistance())
         return;
@@ -373,6 +379,8 @@ void TSimpleForm::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void TSimpleForm::mouseDoubleClickEvent(QMouseEvent* event) {
-    if (event->button() != Qt::LeftButton) return QWidget::mouseDoubleClickEvent(event);
-    CloseBar();
+    if (event->button() == Qt::LeftButton)
+        CloseBar();
+    else
+        QWidget::mouseDoubleClickEvent(event);
 }

@@ -50,7 +50,8 @@ TTray::TTray(TMainForm& main, TSimpleForm& bar) : QObject(&main), main_(main), b
 }
 
 TTray::~TTray() {
-    delete popTray; // a menu without a parent widget
+    delete trayIcon; // before its menu, which has no parent widget
+    delete popTray;
 }
 
 void TTray::CreateMenu() {
