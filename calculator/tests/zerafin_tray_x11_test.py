@@ -229,14 +229,15 @@ class TrayTest(SessionCase):
     def test_second_start_brings_the_window_back_from_the_tray(self):
         program = self.start()
         main = self.window(MAIN)
-        self.session.run(["xdotool", "windowminimize", main])
-        self.assertTrue(self.session.wait_for(lambda: self.hidden_in_tray(main), 5),
-                        "minimising must hide the window into the tray")
-        second = subprocess.run([self.program], env=self.session.env(), timeout=15)
-        self.assertEqual(second.returncode, 0)
-        self.assertTrue(self.session.wait_for(lambda: self.session.windows(MAIN), 5))
-        self.assertIn(int(self.window(MAIN)), self.session.managed())
-        self.assertIsNone(program.poll())
+        for hide in (["wmctrl", "-i", "-c", main], ["xdotool", "windowminimize", main]):
+            self.session.run(hide)
+            self.assertTrue(self.session.wait_for(lambda: self.hidden_in_tray(main), 5),
+                            "not hidden into the tray: %s" % hide)
+            second = subprocess.run([self.program], env=self.session.env(), timeout=15)
+            self.assertEqual(second.returncode, 0)
+            self.assertTrue(self.session.wait_for(lambda: self.session.windows(MAIN), 5))
+            self.assertIn(int(self.window(MAIN)), self.session.managed())
+            self.assertIsNone(program.poll())
 
     def test_f9_switches_to_the_bar_and_back(self):
         self.start()
