@@ -237,8 +237,8 @@ private slots:
             QApplication::sendEvent(widget, &press);
             for (int step = 1; step <= 4; ++step) {
                 const QPoint to = global + by * step / 4;
-                QMouseEvent move(QEvent::MouseMove, widget->mapFromGlobal(to), to,
-                                 Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+                QMouseEvent move(QEvent::MouseMove, widget->mapFromGlobal(to), to, Qt::NoButton,
+                                 Qt::LeftButton, Qt::NoModifier);
                 QApplication::sendEvent(widget, &move);
             }
             QMouseEvent release(QEvent::MouseButtonRelease, widget->mapFromGlobal(global + by),
