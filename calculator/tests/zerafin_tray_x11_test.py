@@ -126,6 +126,11 @@ class SessionCase(unittest.TestCase):
         program = self.session.start([self.program])
         self.assertTrue(self.session.wait_for(lambda: self.session.windows(window), 15),
                         "no window %s appeared" % window)
+        if self.tray:
+            # The tray takes the icon in a moment later and the start-up hint shows then; an
+            # icon docked while a menu is open would close the menu.
+            self.assertTrue(self.session.wait_for(
+                lambda: self.session.windows("^Zerafin提示: "), 10), "no start-up hint")
         return program
 
     def window(self, name):
@@ -179,8 +184,8 @@ class TrayTest(SessionCase):
 
     def test_formula_balloon_and_its_click(self):
         program = self.start()
-        self.assertIsNotNone(self.balloon("^Zerafin提示: 您可以从这里切换到简易窗口模式。"),
-                             "the start-up hint did not show")
+        self.assertTrue(self.session.windows("^Zerafin提示: 您可以从这里切换到简易窗口模式。 "),
+                        "the start-up hint says what it should")
         main = self.window(MAIN)
         # The close box puts the window into the tray; the program goes on.
         self.session.run(["wmctrl", "-i", "-c", main])

@@ -40,6 +40,9 @@ class ZerafinProcessTest(unittest.TestCase):
         first = self.session.start([self.program])
         self.assertTrue(self.session.wait_for(lambda: self.session.windows(CAPTION), 15),
                         "the main window did not appear")
+        # The window manager's tray takes the icon in a moment later (its hint balloon then
+        # shows); an icon docked while a menu is open closes the menu, so let it settle first.
+        self.session.wait_for(lambda: self.session.windows("^Zerafin提示: "), 10)
         return first
 
     def main_windows(self):
