@@ -17,6 +17,9 @@ PROGRAM = None
 MAIN = "^Zerafin 6\\.5\\.0$"
 BAR = "^简易模式"
 BAR_WIDTH, BAR_HEIGHT = 457, 35
+# The start-up hints, in the main window and in compact mode.
+MAIN_HINT = "^Zerafin提示: 您可以从这里切换到简易窗口模式。"
+COMPACT_HINT = "^Zerafin提示: 如果您看不到程序界面，可能是由于已经设置为简易窗口模式并处于自动隐藏状态"
 
 
 def needed_tools_missing():
@@ -122,15 +125,15 @@ class SessionCase(unittest.TestCase):
         with open(os.path.join(self.folder, "Zerafin.INI"), encoding="utf-8") as ini:
             return ini.read()
 
-    def start(self, window=MAIN):
+    def start(self, window=MAIN, hint=MAIN_HINT):
         program = self.session.start([self.program])
         self.assertTrue(self.session.wait_for(lambda: self.session.windows(window), 15),
                         "no window %s appeared" % window)
         if self.tray:
             # The tray takes the icon in a moment later and the start-up hint shows then; an
             # icon docked while a menu is open would close the menu.
-            self.assertTrue(self.session.wait_for(
-                lambda: self.session.windows("^Zerafin提示: "), 10), "no start-up hint")
+            self.assertTrue(self.session.wait_for(lambda: self.session.windows(hint), 10),
+                            "no start-up hint %s" % hint)
         return program
 
     def window(self, name):
@@ -184,8 +187,6 @@ class TrayTest(SessionCase):
 
     def test_formula_balloon_and_its_click(self):
         program = self.start()
-        self.assertTrue(self.session.windows("^Zerafin提示: 您可以从这里切换到简易窗口模式。 "),
-                        "the start-up hint says what it should")
         main = self.window(MAIN)
         # The close box puts the window into the tray; the program goes on.
         self.session.run(["wmctrl", "-i", "-c", main])
@@ -280,12 +281,10 @@ class TrayTest(SessionCase):
 
     def test_start_in_compact_mode_and_auto_hide(self):
         self.write_ini("[Performance]\nSimpleLeft=200\nSimpleTop=0\nisSimpleForm=1\n")
-        program = self.start(BAR)
+        program = self.start(BAR, COMPACT_HINT)  # with the long start-up hint
         bar = self.window(BAR)
         self.assertEqual(self.session.geometry(bar), (200, 0, BAR_WIDTH, BAR_HEIGHT))
         self.assertFalse(self.session.windows(MAIN), "the main window must not show")
-        self.assertIsNotNone(self.balloon("^Zerafin提示: 如果您看不到程序界面"),
-                             "the long start-up hint did not show")
 
         # While the user types in it, the bar stays; another program active, it slides up.
         self.session.run(["xdotool", "mousemove", "700", "400"])
