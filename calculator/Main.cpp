@@ -2,6 +2,7 @@
 #include "Main.h"
 
 #include "AppPaths.h"
+#include "AppWindows.h"
 #include "CompositionGrid.h"
 #include "FormulaBox.h"
 #include "FormulaFonts.h"
@@ -9,6 +10,8 @@
 #include "FormulaRichText.h"
 #include "Settings.h"
 #include "Shell.h"
+#include "Simple.h"
+#include "Tray.h"
 #include "chemlib.h"
 
 #include <QAction>
@@ -26,6 +29,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTextEdit>
+#include <QTimer>
 #include <QVBoxLayout>
 
 const char* const TMainForm::Caption = "Zerafin 6.5.0";
@@ -50,11 +54,13 @@ TMainForm::TMainForm(const QString& settingsPath, TExternalPrograms programs, QW
     LoadSettings(settingsPath_.toStdString());
     ApplyLoadedSettings();
     CreateToolWindows();
+    CreateShell();
     connect(qApp, &QApplication::focusChanged, this, &TMainForm::OnFocusChanged);
 }
 
 TMainForm::~TMainForm() {
     if (!saved_) SaveAll(true);
+    delete simpleForm;
 }
 
 void TMainForm::CreateControls() {
@@ -185,9 +191,8 @@ void TMainForm::CreateMenus() {
     helpMenu->addSeparator();
     aboutAction = add(helpMenu, "aboutAction", "关于(&A)...");
 
-    // Their windows come with later versions; until then the commands stay visible but off.
-    compactModeAction->setEnabled(false);
 
+    connect(compactModeAction, &QAction::triggered, this, &TMainForm::CompactModeClick);
     connect(exitAction, &QAction::triggered, this, &TMainForm::ExitClick);
     connect(onTopAction, &QAction::triggered, this, &TMainForm::ToggleOnTop);
     connect(copyPlainTextAction, &QAction::triggered, this, &TMainForm::CopyPlainTextClick);
@@ -238,8 +243,10 @@ bool TMainForm::SaveAll(bool quiet) {
         Settings.Height = normal.height();
     }
     strgResult->GetColumnWidths(Settings.GridWidth);
+    simpleForm->StoreLayout();
     std::string message;
-    const bool ok = SaveSettings(path, &message) &&
+    // The compact bar's keys first, as the bar is closed before the main window.
+    const bool ok = SaveCompactBarLayout(path, &message) && SaveSettings(path, &message) &&
                     SaveMainWindowLayout(path, maximised, &message) &&
                     SaveUserTables(path, &message);
     saved_ = true;
@@ -258,17 +265,22 @@ void TMainForm::Terminate() {
 }
 
 void TMainForm::closeEvent(QCloseEvent* event) {
-    // Only "退出(&X)" ends the program; the close box puts the window on the task bar.
+    // Only "退出(&X)" ends the program; the close box puts the window into the tray.
     event->ignore();
-    if (!isMinimized()) SavedMainState = windowState() & ~Qt::WindowMinimized;
-    showMinimized();
+    HideToTray();
 }
 
 void TMainForm::changeEvent(QEvent* event) {
     if (event->type() == QEvent::WindowStateChange) {
         const auto* change = static_cast<QWindowStateChangeEvent*>(event);
-        if (isMinimized() && !(change->oldState() & Qt::WindowMinimized))
+        if (isMinimized() && !(change->oldState() & Qt::WindowMinimized)) {
             SavedMainState = change->oldState() & ~Qt::WindowMinimized;
+            // Minimised means into the tray when there is one; hidden once the change is done.
+            if (tray && tray->Available())
+                QTimer::singleShot(0, this, [this] {
+                    if (isMinimized() && tray->Available()) hide();
+                });
+        }
     }
     QMainWindow::changeEvent(event);
 }
@@ -279,12 +291,8 @@ void TMainForm::resizeEvent(QResizeEvent* event) {
 }
 
 void TMainForm::ResetForm() {
-    // Close every dialog of ours, innermost first; a modal one ends as cancelled.
-    while (QWidget* modal = QApplication::activeModalWidget()) {
-        if (modal == this) break;
-        modal->close();
-        if (QApplication::activeModalWidget() == modal) break; // it refused to close
-    }
+    if (CompactModeActive) simpleForm->CloseBar();
+    CloseAppWindows();
     if (isMinimized() || !isVisible()) setWindowState(SavedMainState & ~Qt::WindowMinimized);
     show();
     raise();

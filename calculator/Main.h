@@ -7,6 +7,8 @@
 #include <QMainWindow>
 #include <QTextCharFormat>
 
+#include <functional>
+
 class QAction;
 class QGroupBox;
 class QLabel;
@@ -16,8 +18,11 @@ class QListWidgetItem;
 class QMenu;
 class QPushButton;
 class TAboutBox;
+class TClipboardWatch;
 class TCompositionGrid;
 class TSettingForm;
+class TSimpleForm;
+class TTray;
 class TfrmBatch;
 class TfrmHistory;
 class TfrmHistoryRTF;
@@ -70,6 +75,10 @@ public:
     TfrmHistoryRTF* frmHistoryRTF = nullptr;
     TfrmBatch* frmBatch = nullptr;
     TfrmUnSatu* frmUnSatu = nullptr;
+    // The compact bar and the tray icon, created with the window and kept to the end.
+    TSimpleForm* simpleForm = nullptr;
+    TTray* tray = nullptr;
+    TClipboardWatch* clipboardWatch = nullptr;
 
     // The input row's state: the text was last set from the candidate list; the widest
     // candidate estimate since the list was rebuilt.
@@ -88,6 +97,24 @@ public:
     // kept until the program ends.
     TSettingForm& SettingForm();
     TAboutBox& AboutBox();
+    // The first window of the run: this one with the short hint, or in compact mode the bar with
+    // the long one.
+    void ShowAtStart(bool compact);
+    // Shown to the user: visible and not minimised.
+    bool MainVisible() const;
+    // Into the tray (SavedMainState keeps the state to come back to); without a tray the window
+    // stays minimised on the task bar instead, so it can always be reached.
+    void HideToTray();
+    // Back from the tray in SavedMainState; toForeground also raises and activates it.
+    void ShowSaved(bool toForeground);
+    // A copied text: the formula balloon when it qualifies; in compact mode, while another
+    // program is active, the formula also goes into the bar.
+    void ClipboardChanged(const QString& text);
+    // The formula balloon's click: compact mode and the dialogs close, this window shows and
+    // calculates the formula in full.
+    void ShowFormulaResult(const QString& formula);
+    // Whether one of this program's windows is the active one (replaceable for tests).
+    void SetApplicationActiveCheck(std::function<bool()> check);
 
 public slots:
     void reInputChange();
@@ -108,6 +135,8 @@ public slots:
     void HistoryClick();
     void BatchClick();
     void UnsaturationClick();
+    // "切换到简易模式(&i)" (F9) and the tray's nSimple: into compact mode, or back.
+    void CompactModeClick();
     // A second start asks for the window: close dialogs, bring the window back and forward.
     void ResetForm();
 
@@ -142,6 +171,9 @@ private:
     void SelectAllInput();
     void OnFocusChanged(QWidget* old, QWidget* now);
     void Terminate();
+    void CreateShell();
+    void OnSimpleShown();
+    void OnSimpleClosed();
 
     QString settingsPath_;
     TExternalPrograms programs_;
@@ -151,4 +183,5 @@ private:
     bool saved_ = false;
     TSettingForm* settingForm_ = nullptr;
     TAboutBox* aboutBox_ = nullptr;
+    std::function<bool()> applicationActive_;
 };

@@ -1,6 +1,7 @@
 // The input row: rendering while typing, the live result and the letter-case candidates.
 #include "Main.h"
 
+#include "FormulaInput.h"
 #include "FormulaItemDelegate.h"
 #include "FormulaPainter.h"
 #include "Settings.h"
@@ -17,23 +18,6 @@
 #include <QTextEdit>
 #include <QWheelEvent>
 
-#include <algorithm>
-
-namespace {
-
-// A keystroke must never wait for an exhaustive search: at most this many candidates, and a
-// bound on the passes for texts whose readings all fail late.
-constexpr size_t MaxCandidates = 1000;
-constexpr long MaxSearchPasses = 200000;
-// Both bounds shrink for long formulas. Each candidate is as long as the formula, and so is the
-// work of a search pass (it may rewrite the formula from the letter it changes on): a
-// 200,000-character formula would hold the window for a second and fill the list with 400 MB.
-// Up to 100 characters the bounds above hold as they are.
-constexpr size_t MaxCandidateCharacters = 2000000;
-constexpr long MaxSearchCharacters = 20000000;
-
-} // namespace
-
 QString TMainForm::InputText() const {
     return reInput->toPlainText();
 }
@@ -49,10 +33,8 @@ void TMainForm::SelectAllInput() {
 }
 
 void TMainForm::RenderInput() {
-    const bool hadFocus = reInput->hasFocus();
     const bool listVisible = lstCorrect->isVisible();
-    reInput->Render(inputTemplate_);
-    if (hadFocus) reInput->setFocus();
+    RenderFormulaInput(*reInput, inputTemplate_);
     lstCorrect->setVisible(listVisible);
 }
 
@@ -100,28 +82,15 @@ void TMainForm::OfferCandidates(const std::string& expanded, bool typedAngles, i
         HideCandidates();
         return;
     }
-    QStringList candidates;
-    std::string best;
-    const size_t length = std::max<size_t>(expanded.size(), 1);
-    const size_t limit = std::clamp<size_t>(MaxCandidateCharacters / length, 1, MaxCandidates);
-    const long passes =
-        std::clamp<long>(MaxSearchCharacters / static_cast<long>(length), 1, MaxSearchPasses);
-    chem::CorrectLetterCase(
-        [&](const std::string& candidate) {
-            candidates << QString::fromStdString(chem::CollapseShortNames(candidate));
-            return static_cast<size_t>(candidates.size()) < limit;
-        },
-        expanded, best, passes);
-
+    const TCaseCandidates found = SearchCaseCandidates(expanded);
+    const QStringList& candidates = found.items;
     lstCorrect->clear();
     WidestCandidate = 0;
     // The widest estimate decides whether the list needs room for its horizontal scroll bar.
     for (const QString& candidate : candidates)
         WidestCandidate = std::max(WidestCandidate, EstimateFormulaRuns(candidate));
     lstCorrect->addItems(candidates);
-    const int selected = best.empty() ? -1
-                                      : static_cast<int>(candidates.indexOf(QString::fromStdString(
-                                            chem::CollapseShortNames(best))));
+    const int selected = found.best;
     lstCorrect->setCurrentRow(selected);
     if (selected < 0) lstCorrect->clearSelection();
     lstCorrect->setVisible(!candidates.isEmpty());

@@ -2,6 +2,7 @@
 #include "AppIcon.h"
 #include "AppPaths.h"
 #include "Main.h"
+#include "Settings.h"
 #include "Shell.h"
 #include "SingleInstance.h"
 #include "TerminationSignals.h"
@@ -47,13 +48,15 @@ int main(int argc, char** argv) {
         return 1;
     }
 
+    // Read before any window exists: the run starts in the main window or in compact mode.
+    const bool compact = ReadIsSimpleForm(SettingsFilePath().toStdString());
     TMainForm mainForm(SettingsFilePath());
     MainForm = &mainForm;
     QObject::connect(&instance, &TSingleInstance::ShowRequested, &mainForm, &TMainForm::ResetForm);
     TTerminationSignals termination;
     QObject::connect(&termination, &TTerminationSignals::Terminate, &mainForm,
                      &TMainForm::ExitClick);
-    mainForm.show();
+    mainForm.ShowAtStart(compact);
     const int result = app.exec();
     MainForm = nullptr;
     return result;

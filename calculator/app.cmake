@@ -2,10 +2,19 @@
 add_library(zerafin_app STATIC
   Shell.cpp Shell.h
   ModalWindow.cpp ModalWindow.h
-  Main.cpp MainInput.cpp MainCalc.cpp Main.h
+  Main.cpp MainInput.cpp MainCalc.cpp MainShell.cpp Main.h
   MainTools.cpp
+  FormulaInput.cpp FormulaInput.h
+  AppWindows.cpp AppWindows.h
+  ClipboardFormula.cpp ClipboardFormula.h BalloonTexts.h
+  TrayRules.cpp TrayRules.h Tray.cpp Tray.h
+  CompactCandidates.cpp CompactCandidates.h
+  SimpleAutoHide.cpp SimpleAutoHide.h Simple.cpp Simple.h
   platform/AppIcon.cpp platform/AppIcon.h
   platform/AppPaths.cpp platform/AppPaths.h
+  platform/BalloonSender.cpp platform/BalloonSender.h
+  platform/ClipboardWatch.cpp platform/ClipboardWatch.h
+  platform/TrayProbe.cpp platform/TrayProbe.h
   platform/ExternalPrograms.cpp platform/ExternalPrograms.h
   platform/TerminationSignals.cpp platform/TerminationSignals.h
 )

@@ -43,7 +43,15 @@ if [ -x "$build/calculator/batch/bench/tools_bench" ]; then
   echo "== Zerafin: batch load of the corpus, report of 1,000 history entries =="
   ZERAFIN_CORPUS="$corpus" "$build/calculator/batch/bench/tools_bench"
 fi
+if [ -x "$build/calculator/bench/clipboard_bench" ]; then
+  echo
+  echo "== Zerafin: from a copy to the formula balloon (offscreen, the read delay left out) =="
+  ZERAFIN_CORPUS="$corpus" "$build/calculator/bench/clipboard_bench"
+fi
 if [ -x "$build/calculator/Zerafin" ]; then
+  echo
+  echo "== Zerafin in the background: copy to balloon on screen, idle processor time (Xvfb) =="
+  python3 "$(dirname "$0")/../calculator/bench/tray_bench.py" "$build/calculator/Zerafin" 20 20
   echo
   echo "== Zerafin: start-up =="
   python3 "$(dirname "$0")/../calculator/bench/startup_bench.py" "$build/calculator/Zerafin" 5

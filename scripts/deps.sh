@@ -21,7 +21,7 @@ run_packages=(
 test_packages=(
   clang libclang-rt-14-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xdotool xclip fluxbox x11-utils xauth imagemagick
+  xvfb xdotool xclip fluxbox x11-utils xauth imagemagick wmctrl
   libreoffice-writer-nogui python3 bc python3-periodictable
   unrtf dbus-daemon python3-dbus python3-gi
 )

@@ -15,7 +15,8 @@ from x11_session import X11Session, missing_tools
 
 PROGRAM = None
 HELP = None
-CAPTION = "Zerafin 6.5.0"
+# Anchored: balloons and the compact bar carry the program's name after their own.
+CAPTION = "^Zerafin 6\\.5\\.0$"
 
 
 def cpu_seconds(process):
@@ -48,7 +49,22 @@ class ZerafinProcessTest(unittest.TestCase):
         first = self.session.start([self.program])
         self.assertTrue(self.session.wait_for(lambda: self.session.windows(CAPTION), 15),
                         "the main window did not appear")
+        # The window manager's tray takes the icon in a moment later (its hint balloon then
+        # shows); an icon docked while a menu is open closes the menu, so let it settle first.
+        self.session.wait_for(lambda: self.session.windows("^Zerafin提示: "), 10)
         return first
+
+    def main_windows(self):
+        """Windows named like the main window, shown or not, that are as large as one: the tray
+        icon and Qt's hidden helper windows carry the name too, and the icon comes whenever
+        the tray is found."""
+        found = []
+        for window in self.session.windows(CAPTION, visible=False):
+            out = self.session.run(["xwininfo", "-id", window], check=False).stdout
+            width = re.search(r"Width: (\d+)", out)
+            if width and int(width.group(1)) >= 100:
+                found.append(window)
+        return found
 
     def second_start(self):
         began = time.time()
@@ -160,7 +176,7 @@ class ZerafinProcessTest(unittest.TestCase):
     def test_second_start_hands_over_and_ends(self):
         first = self.start_first()
         window = self.session.windows(CAPTION)[0]
-        windows_before = len(self.session.windows(CAPTION, visible=False))
+        windows_before = len(self.main_windows())
         self.session.run(["xdotool", "windowminimize", "--sync", window], check=False)
         self.assertTrue(self.session.wait_for(lambda: not self.session.windows(CAPTION), 5))
 
@@ -170,7 +186,7 @@ class ZerafinProcessTest(unittest.TestCase):
         self.assertTrue(self.session.wait_for(lambda: self.session.windows(CAPTION), 5),
                         "the running copy did not show its window")
         self.assertIsNone(first.poll(), "the running copy must go on")
-        self.assertEqual(len(self.session.windows(CAPTION, visible=False)), windows_before,
+        self.assertEqual(len(self.main_windows()), windows_before,
                          "the second start must not open a window of its own")
 
     def test_a_killed_copy_leaves_nothing_in_the_way(self):
@@ -191,13 +207,13 @@ class ZerafinProcessTest(unittest.TestCase):
         lock = os.path.join(self.session.runtime, "zerafin.lock")
         an_hour_ago = time.time() - 3600
         os.utime(lock, (an_hour_ago, an_hour_ago))
-        windows_before = len(self.session.windows(CAPTION, visible=False))
+        windows_before = len(self.main_windows())
 
         code, seconds = self.second_start()
         self.assertEqual(code, 0)
         self.assertLess(seconds, 5)
         self.assertIsNone(first.poll(), "the running copy must go on")
-        self.assertEqual(len(self.session.windows(CAPTION, visible=False)), windows_before,
+        self.assertEqual(len(self.main_windows()), windows_before,
                          "the second start must hand over, not open a second window")
 
     def test_a_copy_that_does_not_answer_is_reported(self):

@@ -1,0 +1,40 @@
+#include "ClipboardFormula.h"
+
+#include "chemlib.h"
+#include "fast_paths.h"
+
+namespace {
+
+bool IsTrimmed(QChar c) {
+    return c == u' ' || c.category() == QChar::Other_Control;
+}
+
+bool HasCapitalLetter(const QString& text) {
+    for (const QChar c : text)
+        if (c >= u'A' && c <= u'Z') return true;
+    return false;
+}
+
+} // namespace
+
+QString TrimClipboardText(const QString& text) {
+    qsizetype first = 0, last = text.size();
+    while (first < last && IsTrimmed(text[first])) ++first;
+    while (last > first && IsTrimmed(text[last - 1])) --last;
+    return text.mid(first, last - first);
+}
+
+std::optional<TClipboardFormula> QualifyClipboardText(const QString& text, bool clipOn) {
+    if (!clipOn) return std::nullopt;
+    const QString trimmed = TrimClipboardText(text);
+    if (!HasCapitalLetter(trimmed)) return std::nullopt;
+    const std::string raw = trimmed.toStdString();
+    if (chem::HasAngleBrackets(raw)) return std::nullopt;
+    const std::string expanded = chem::ExpandShortNames(raw);
+    double weight = 0;
+    if (!chem::fast::TryCalcFormulaWeight(expanded, weight)) {
+        if (chem::CheckFormula(expanded) != 0) return std::nullopt;
+        weight = chem::CalcFormulaWeight(expanded);
+    }
+    return TClipboardFormula{trimmed, weight};
+}
