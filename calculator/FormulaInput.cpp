@@ -3,7 +3,6 @@
 #include "FormulaBox.h"
 #include "chemlib.h"
 
-
 #include <algorithm>
 
 namespace {

@@ -191,7 +191,6 @@ void TMainForm::CreateMenus() {
     helpMenu->addSeparator();
     aboutAction = add(helpMenu, "aboutAction", "关于(&A)...");
 
-
     connect(compactModeAction, &QAction::triggered, this, &TMainForm::CompactModeClick);
     connect(exitAction, &QAction::triggered, this, &TMainForm::ExitClick);
     connect(onTopAction, &QAction::triggered, this, &TMainForm::ToggleOnTop);
