@@ -21,6 +21,7 @@ class TSettingForm;
 class TfrmBatch;
 class TfrmHistory;
 class TfrmHistoryRTF;
+class TfrmIsotope;
 class TfrmUnSatu;
 
 class TMainForm : public QMainWindow {
@@ -59,6 +60,7 @@ public:
     QAction* expandShortNamesAction;
     QAction* batchAction;
     QAction* unsaturationAction;
+    QAction* isotopeAction;
     QAction* calculatorAction;
     QAction* optionsAction;
     QAction* helpAction;
@@ -70,6 +72,7 @@ public:
     TfrmHistoryRTF* frmHistoryRTF = nullptr;
     TfrmBatch* frmBatch = nullptr;
     TfrmUnSatu* frmUnSatu = nullptr;
+    TfrmIsotope* frmIsotope = nullptr;
 
     // The input row's state: the text was last set from the candidate list; the widest
     // candidate estimate since the list was rebuilt.
@@ -108,6 +111,7 @@ public slots:
     void HistoryClick();
     void BatchClick();
     void UnsaturationClick();
+    void IsotopeClick();
     // A second start asks for the window: close dialogs, bring the window back and forward.
     void ResetForm();
 
