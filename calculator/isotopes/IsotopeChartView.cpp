@@ -25,6 +25,8 @@ constexpr double MinSpan = 1e-4;   // the narrowest m/z range zoomed to
 constexpr double WheelStep = 1.25; // zoom per notch of the wheel
 constexpr double KeyStep = 1.5;    // zoom per + or -
 constexpr double PanShare = 0.1;   // what an arrow key moves, of the shown range
+constexpr double XTickPixels = 90; // about one tick per this many pixels
+constexpr double YTickPixels = 45;
 
 // A tick interval of 1, 2 or 5 times a power of ten giving about `count` intervals over span.
 double NiceStep(double span, double count) {
@@ -35,8 +37,10 @@ double NiceStep(double span, double count) {
     return (norm < 1.5 ? 1 : norm < 3 ? 2 : norm < 7 ? 5 : 10) * magnitude;
 }
 
-void SetTicks(QValueAxis& axis, double pixels, double pixelsPerTick) {
-    const double step = NiceStep(axis.max() - axis.min(), pixels / pixelsPerTick);
+// Ticks for the range low..high over this many pixels. Set before the range itself: an axis
+// shown with the interval of a much narrower range would first lay out thousands of ticks.
+void SetTicks(QValueAxis& axis, double low, double high, double pixels, double pixelsPerTick) {
+    const double step = NiceStep(high - low, pixels / pixelsPerTick);
     const int decimals = std::max(0, static_cast<int>(-std::floor(std::log10(step) + 1e-9)));
     axis.setTickInterval(step);
     axis.setLabelFormat(QStringLiteral("%.%1f").arg(decimals));
@@ -62,7 +66,7 @@ TIsotopeChartView::TIsotopeChartView(QWidget* parent)
     }
     axisX_->setTitleText(QStringLiteral("m/z"));
     axisY_->setTitleText(QStringLiteral("相对强度 (%)"));
-    axisY_->setRange(0, TopY);
+    SetRange(*axisY_, 0, TopY);
 
     sticks_->setPen(QPen(QColor(31, 78, 156), 1.6));
     highlight_->setPen(QPen(QColor(220, 30, 30), 3));
@@ -81,8 +85,7 @@ TIsotopeChartView::TIsotopeChartView(QWidget* parent)
     setMouseTracking(true);
     viewport()->setMouseTracking(true);
     setFocusPolicy(Qt::StrongFocus);
-    connect(axisX_, &QValueAxis::rangeChanged, this, [this] { UpdateTicks(); });
-    connect(axisY_, &QValueAxis::rangeChanged, this, [this] { UpdateTicks(); });
+    connect(chart_, &QChart::plotAreaChanged, this, [this] { UpdateTicks(); });
     Clear();
 }
 
@@ -166,7 +169,16 @@ void TIsotopeChartView::SetXRange(double low, double high) {
         low = centre - MinSpan / 2;
         high = centre + MinSpan / 2;
     }
-    axisX_->setRange(low, high);
+    SetRange(*axisX_, low, high);
+}
+
+void TIsotopeChartView::SetRange(QValueAxis& axis, double low, double high) {
+    const QRectF area = chart_->plotArea();
+    if (&axis == axisX_)
+        SetTicks(axis, low, high, area.width() > 0 ? area.width() : 500, XTickPixels);
+    else
+        SetTicks(axis, low, high, area.height() > 0 ? area.height() : 300, YTickPixels);
+    axis.setRange(low, high);
 }
 
 void TIsotopeChartView::ZoomX(double factor, double centre) {
@@ -175,19 +187,13 @@ void TIsotopeChartView::ZoomX(double factor, double centre) {
 }
 
 void TIsotopeChartView::ResetZoom() {
-    axisX_->setRange(homeLow_, homeHigh_);
-    axisY_->setRange(0, TopY);
+    SetRange(*axisX_, homeLow_, homeHigh_);
+    SetRange(*axisY_, 0, TopY);
 }
 
 void TIsotopeChartView::UpdateTicks() {
-    const QRectF area = chart_->plotArea();
-    SetTicks(*axisX_, area.width() > 0 ? area.width() : 500, 90);
-    SetTicks(*axisY_, area.height() > 0 ? area.height() : 300, 45);
-}
-
-void TIsotopeChartView::resizeEvent(QResizeEvent* event) {
-    QChartView::resizeEvent(event);
-    UpdateTicks();
+    SetRange(*axisX_, axisX_->min(), axisX_->max());
+    SetRange(*axisY_, axisY_->min(), axisY_->max());
 }
 
 QString TIsotopeChartView::PeakText(const chem::TIsotopePeak& peak) {
@@ -283,7 +289,7 @@ void TIsotopeChartView::mouseReleaseEvent(QMouseEvent* event) {
     const QPointF topLeft = valueAt(box.topLeft()), bottomRight = valueAt(box.bottomRight());
     if (box.width() >= MinDragPixels) SetXRange(topLeft.x(), bottomRight.x());
     if (box.height() >= MinDragPixels)
-        axisY_->setRange(std::max(0.0, bottomRight.y()), std::max(topLeft.y(), 1e-6));
+        SetRange(*axisY_, std::max(0.0, bottomRight.y()), std::max(topLeft.y(), 1e-6));
     event->accept();
 }
 
@@ -324,7 +330,7 @@ void TIsotopeChartView::keyPressEvent(QKeyEvent* event) {
     case Qt::Key_Left:
     case Qt::Key_Right: {
         const double shift = (high - low) * PanShare * (event->key() == Qt::Key_Left ? -1 : 1);
-        if (high - low < homeHigh_ - homeLow_) axisX_->setRange(low + shift, high + shift);
+        if (high - low < homeHigh_ - homeLow_) SetRange(*axisX_, low + shift, high + shift);
         break;
     }
     case Qt::Key_Home:

@@ -58,7 +58,6 @@ protected:
     void wheelEvent(QWheelEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void leaveEvent(QEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
@@ -66,6 +65,7 @@ private:
     void SetHovered(int index, const QPoint& globalPos);
     void ShowHighlight();
     void SetXRange(double low, double high);
+    void SetRange(QValueAxis& axis, double low, double high);
     void UpdateTicks();
     QRectF PlotAreaInView() const;
 

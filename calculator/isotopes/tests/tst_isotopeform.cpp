@@ -25,6 +25,7 @@
 #include <QTemporaryDir>
 #include <QTextEdit>
 #include <QToolTip>
+#include <QValueAxis>
 #include <QWheelEvent>
 #include <QXYSeries>
 
@@ -464,6 +465,23 @@ private slots:
         QTest::keyClick(&Chart(), Qt::Key_Plus);
         Show("Cl2");
         QVERIFY(Chart().MinX() < 69.9 && Chart().MaxX() > 73.94);
+    }
+
+    // Every range shown has a tick interval to match, from water to a protein and zoomed far in.
+    // (How long showing a new range takes is measured by the window's benchmark.)
+    void ticksFollowTheRange() {
+        auto ticks = [this](Qt::Orientation orientation) {
+            auto* axis = qobject_cast<QValueAxis*>(Chart().chart()->axes(orientation).first());
+            return (axis->max() - axis->min()) / axis->tickInterval();
+        };
+        for (const char* formula : {"H2O", Protein50k, "H2", Insulin}) {
+            Show(formula);
+            QVERIFY2(ticks(Qt::Horizontal) >= 2 && ticks(Qt::Horizontal) <= 20, formula);
+            QVERIFY2(ticks(Qt::Vertical) >= 2 && ticks(Qt::Vertical) <= 20, formula);
+        }
+        for (int k = 0; k < 12; ++k) Chart().ZoomX(0.25, form_->ShownPeaks().front().MZ);
+        QVERIFY(ticks(Qt::Horizontal) >= 2 && ticks(Qt::Horizontal) <= 20);
+        QVERIFY(Chart().MaxX() - Chart().MinX() >= 1e-4 * 0.999); // the narrowest range
     }
 
     void choosingATableRowMarksItsStick() {
