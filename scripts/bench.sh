@@ -43,6 +43,11 @@ if [ -x "$build/calculator/batch/bench/tools_bench" ]; then
   echo "== Zerafin: batch load of the corpus, report of 1,000 history entries =="
   ZERAFIN_CORPUS="$corpus" "$build/calculator/batch/bench/tools_bench"
 fi
+if [ -x "$build/calculator/isotopes/bench/isotope_window_bench" ]; then
+  echo
+  echo "== Zerafin: the isotope window while patterns compute =="
+  "$build/calculator/isotopes/bench/isotope_window_bench"
+fi
 if [ -x "$build/calculator/Zerafin" ]; then
   echo
   echo "== Zerafin: start-up =="

@@ -5,6 +5,7 @@ packages=(
   build-essential cmake ninja-build clang libclang-rt-14-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev qt6-base-dev-tools libgl1-mesa-dev qt6-translations-l10n
+  qt6-charts-dev qt6-svg-dev
   xvfb xdotool xclip fluxbox x11-utils xauth imagemagick
   fonts-noto-cjk fonts-liberation
   libreoffice-writer-nogui python3 bc python3-periodictable

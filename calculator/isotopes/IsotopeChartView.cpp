@@ -357,8 +357,30 @@ void TIsotopeChartView::contextMenuEvent(QContextMenuEvent* event) {
 }
 
 void TIsotopeChartView::RenderPlot(QPainter& painter, const QRectF& target) {
-    const bool shown = highlight_->isVisible();
+    // The chart without its sticks, which are drawn below by hand: the line that draws them on
+    // screen runs below the axis between sticks and relies on the plot's clipping, which
+    // QSvgGenerator does not write.
+    const bool marked = highlight_->isVisible();
     highlight_->setVisible(false);
-    scene()->render(&painter, target, sceneRect());
-    highlight_->setVisible(shown);
+    sticks_->setVisible(false);
+    const QRectF source = sceneRect();
+    scene()->render(&painter, target, source);
+    sticks_->setVisible(true);
+    highlight_->setVisible(marked);
+
+    painter.save();
+    painter.translate(target.topLeft());
+    painter.scale(target.width() / source.width(), target.height() / source.height());
+    painter.translate(-source.topLeft());
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(sticks_->pen());
+    const double foot = std::max(0.0, axisY_->min());
+    for (const chem::TIsotopePeak& peak : peaks_) {
+        if (peak.MZ < axisX_->min() || peak.MZ > axisX_->max() || peak.Relative <= foot) continue;
+        auto at = [this](double x, double y) {
+            return chart_->mapToScene(chart_->mapToPosition(QPointF(x, y), sticks_));
+        };
+        painter.drawLine(at(peak.MZ, foot), at(peak.MZ, std::min(peak.Relative, axisY_->max())));
+    }
+    painter.restore();
 }

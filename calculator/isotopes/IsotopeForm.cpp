@@ -26,6 +26,7 @@
 #include <QSignalBlocker>
 #include <QSpinBox>
 #include <QSplitter>
+#include <QStyle>
 #include <QTableView>
 #include <QTextEdit>
 #include <QTimer>
@@ -38,6 +39,8 @@ namespace {
 constexpr int PauseMs = 150;     // after the last keystroke, before computing
 constexpr int ChargeLimit = 999; // the control's range; a written charge may go beyond
 constexpr double MaxResolution = 10;
+constexpr int StartWidth = 940; // the window's first size
+constexpr int StartHeight = 580;
 
 } // namespace
 
@@ -109,8 +112,22 @@ void TfrmIsotope::CreateControls() {
     tblPeaks->horizontalHeader()->setFont(ChineseUiFont(12));
     tblPeaks->verticalHeader()->setDefaultSectionSize(tblPeaks->fontMetrics().height() + 6);
     tblPeaks->verticalHeader()->setFont(FormulaFont(11));
-    tblPeaks->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
-    tblPeaks->setMinimumWidth(300);
+    // Columns as wide as their widest likely text (a 1 MDa protein's m/z), fixed rather than
+    // measured over every row: ten thousand rows are shown at once.
+    const QFontMetrics cells(tblPeaks->font()), header(tblPeaks->horizontalHeader()->font());
+    const int widths[] = {cells.horizontalAdvance(QStringLiteral("0000000.00000")),
+                          std::max(cells.horizontalAdvance(QStringLiteral("100.0000")),
+                                   header.horizontalAdvance(TIsotopePeakModel::HeaderText(1))),
+                          cells.horizontalAdvance(QStringLiteral("0.00000000"))};
+    int tableWidth = QFontMetrics(tblPeaks->verticalHeader()->font())
+                         .horizontalAdvance(QStringLiteral("000000")) +
+                     style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 4;
+    for (int column = 0; column < TIsotopePeakModel::ColumnCount; ++column) {
+        tblPeaks->setColumnWidth(column, widths[column] + 14);
+        tableWidth += widths[column] + 14;
+    }
+    tblPeaks->horizontalHeader()->setStretchLastSection(true);
+    tblPeaks->setMinimumWidth(tableWidth);
     tblPeaks->installEventFilter(this);
     chartView->installEventFilter(this);
 
@@ -154,7 +171,7 @@ void TfrmIsotope::CreateControls() {
     splitter->setStretchFactor(0, 3);
     splitter->setStretchFactor(1, 1);
     splitter->setChildrenCollapsible(false);
-    splitter->setSizes({600, 320});
+    splitter->setSizes({StartWidth - tableWidth, tableWidth});
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
@@ -185,7 +202,7 @@ void TfrmIsotope::CreateControls() {
     setTabOrder(tblPeaks, btnCopy);
     setTabOrder(btnCopy, btnSave);
     setTabOrder(btnSave, btnClose);
-    resize(940, 580);
+    resize(StartWidth, StartHeight);
     setMinimumSize(700, 440);
 
     reInput->installEventFilter(this);

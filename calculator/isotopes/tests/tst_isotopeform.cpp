@@ -16,11 +16,14 @@
 #include <QImage>
 #include <QLabel>
 #include <QMenu>
+#include <QPainter>
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QSet>
 #include <QSignalSpy>
 #include <QSpinBox>
+#include <QSvgRenderer>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTextEdit>
@@ -96,6 +99,30 @@ private:
             QCOMPARE(sticks[row], QPointF(peak.MZ, peak.Relative));
             QCOMPARE(Cell(row, 0), QString::number(peak.MZ, 'f', 5));
         }
+    }
+
+    // Draws an SVG picture of the plot and checks where its stick-blue pixels are: at least
+    // `atLeast` columns of them, none outside the plot area.
+    void VerifySticksInsidePlot(const QString& path, int atLeast) {
+        QSvgRenderer svg(path);
+        QVERIFY(svg.isValid());
+        QImage image(Chart().size(), QImage::Format_ARGB32);
+        image.fill(Qt::white);
+        {
+            QPainter painter(&image);
+            svg.render(&painter, QRectF(QPointF(0, 0), QSizeF(Chart().size())));
+        }
+        const QRect area = Chart().chart()->plotArea().toAlignedRect().adjusted(-2, -2, 2, 2);
+        QSet<int> columns;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                const QColor c = image.pixelColor(x, y);
+                if (c.blue() < c.red() + 60 || c.blue() < c.green() + 30) continue;
+                QVERIFY2(area.contains(x, y),
+                         qPrintable(QStringLiteral("blue at %1,%2").arg(x).arg(y)));
+                columns.insert(x);
+            }
+        QVERIFY(columns.size() >= atLeast);
     }
 
 private slots:
@@ -524,6 +551,13 @@ private slots:
         QVERIFY(content.contains("<svg"));
         QVERIFY(content.contains("</svg>"));
         QVERIFY(content.contains("<polyline") || content.contains("<path"));
+        // Read back: the sticks stand inside the plot, also zoomed so that some fall outside
+        // the m/z range shown.
+        VerifySticksInsidePlot(dir.filePath("insulin.SVG"), 10);
+        Chart().ZoomX(0.3, form_->ShownPeaks()[4].MZ);
+        QVERIFY(SavePlotImage(Chart(), dir.filePath("zoomed.svg"), error));
+        VerifySticksInsidePlot(dir.filePath("zoomed.svg"), 3);
+        Chart().ResetZoom();
 
         // A place that cannot be written: said so, nothing left behind.
         watcher.ChooseFile(dir.filePath("missing/folder/plot.png"));
