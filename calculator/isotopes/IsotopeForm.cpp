@@ -265,10 +265,9 @@ void TfrmIsotope::FillFrom(const QString& formula) {
 
 void TfrmIsotope::SetWrittenCharge(bool written, int charge) {
     const QSignalBlocker blocker(spnCharge);
-    if (written) {
-        const int limit = std::max(ChargeLimit, std::abs(charge));
-        spnCharge->setRange(-limit, limit);
-    }
+    // A written charge may go beyond what the control offers for typing.
+    const int limit = written ? std::max(ChargeLimit, std::abs(charge)) : ChargeLimit;
+    spnCharge->setRange(-limit, limit);
     spnCharge->setValue(written ? charge : userCharge_);
     spnCharge->setEnabled(!written);
 }

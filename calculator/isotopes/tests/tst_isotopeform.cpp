@@ -331,6 +331,9 @@ private slots:
         QCOMPARE(form_->spnCharge->value(), 1200);
         QCOMPARE(Rows(), 1);
         QVERIFY(qAbs(form_->ShownPeaks().front().MZ - (neutral - 1200 * electron) / 1200) < 1e-4);
+        Show("C6H6");
+        QCOMPARE(form_->spnCharge->maximum(), 999); // typing offers the usual range again
+        QCOMPARE(form_->spnCharge->value(), 1);
     }
 
     void theControlsRecompute() {
