@@ -180,6 +180,7 @@ void TMainForm::CreateMenus() {
     toolsMenu->setObjectName("toolsMenu");
     batchAction = add(toolsMenu, "batchAction", "批量计算...", Qt::Key_F3);
     unsaturationAction = add(toolsMenu, "unsaturationAction", "不饱和度计算...", Qt::Key_F11);
+    isotopeAction = add(toolsMenu, "isotopeAction", "同位素分布...", Qt::Key_F12);
     toolsMenu->addSeparator();
     calculatorAction = add(toolsMenu, "calculatorAction", "数学计算器(&C)");
     toolsMenu->addSeparator();

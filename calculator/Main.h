@@ -26,6 +26,7 @@ class TTray;
 class TfrmBatch;
 class TfrmHistory;
 class TfrmHistoryRTF;
+class TfrmIsotope;
 class TfrmUnSatu;
 
 class TMainForm : public QMainWindow {
@@ -64,6 +65,7 @@ public:
     QAction* expandShortNamesAction;
     QAction* batchAction;
     QAction* unsaturationAction;
+    QAction* isotopeAction;
     QAction* calculatorAction;
     QAction* optionsAction;
     QAction* helpAction;
@@ -79,6 +81,7 @@ public:
     TSimpleForm* simpleForm = nullptr;
     TTray* tray = nullptr;
     TClipboardWatch* clipboardWatch = nullptr;
+    TfrmIsotope* frmIsotope = nullptr;
 
     // The input row's state: the text was last set from the candidate list; the widest
     // candidate estimate since the list was rebuilt.
@@ -137,6 +140,7 @@ public slots:
     void UnsaturationClick();
     // "切换到简易模式(&i)" (F9) and the tray's nSimple: into compact mode, or back.
     void CompactModeClick();
+    void IsotopeClick();
     // A second start asks for the window: close dialogs, bring the window back and forward.
     void ResetForm();
 

@@ -1,10 +1,11 @@
-// The main window's windows of history, batch and unsaturation: created once, opened modally
-// from the menus.
+// The main window's windows of history, batch, unsaturation and isotope pattern: created once,
+// opened modally from the menus.
 #include "Main.h"
 
 #include "BatchForm.h"
 #include "HistoryForm.h"
 #include "HistoryFormRTF.h"
+#include "IsotopeForm.h"
 #include "ModalWindow.h"
 #include "UnSatuForm.h"
 
@@ -15,9 +16,11 @@ void TMainForm::CreateToolWindows() {
     frmHistory = new TfrmHistory(*frmHistoryRTF, this);
     frmBatch = new TfrmBatch(this);
     frmUnSatu = new TfrmUnSatu(this);
+    frmIsotope = new TfrmIsotope(this);
     connect(historyAction, &QAction::triggered, this, &TMainForm::HistoryClick);
     connect(batchAction, &QAction::triggered, this, &TMainForm::BatchClick);
     connect(unsaturationAction, &QAction::triggered, this, &TMainForm::UnsaturationClick);
+    connect(isotopeAction, &QAction::triggered, this, &TMainForm::IsotopeClick);
 }
 
 void TMainForm::HistoryClick() {
@@ -31,4 +34,9 @@ void TMainForm::BatchClick() {
 void TMainForm::UnsaturationClick() {
     frmUnSatu->FillFrom(InputText());
     ShowModalLikeMain(*frmUnSatu, *this);
+}
+
+void TMainForm::IsotopeClick() {
+    frmIsotope->FillFrom(InputText());
+    ShowModalLikeMain(*frmIsotope, *this);
 }

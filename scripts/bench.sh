@@ -48,6 +48,11 @@ if [ -x "$build/calculator/bench/clipboard_bench" ]; then
   echo "== Zerafin: from a copy to the formula balloon (offscreen, the read delay left out) =="
   ZERAFIN_CORPUS="$corpus" "$build/calculator/bench/clipboard_bench"
 fi
+if [ -x "$build/calculator/isotopes/bench/isotope_window_bench" ]; then
+  echo
+  echo "== Zerafin: the isotope window while patterns compute =="
+  "$build/calculator/isotopes/bench/isotope_window_bench"
+fi
 if [ -x "$build/calculator/Zerafin" ]; then
   echo
   echo "== Zerafin in the background: copy to balloon on screen, idle processor time (Xvfb) =="

@@ -16,6 +16,7 @@ task=${1:-test}
 run_packages=(
   build-essential cmake ninja-build
   qt6-base-dev qt6-base-dev-tools libgl1-mesa-dev qt6-translations-l10n
+  qt6-charts-dev qt6-svg-dev
   fonts-noto-cjk fonts-liberation
 )
 test_packages=(

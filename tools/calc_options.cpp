@@ -1,6 +1,7 @@
 #include "calc_options.h"
 
 #include <charconv>
+#include <cmath>
 
 const char* const CalcUsage =
     "Usage: zerafin-calc [OPTIONS] [FORMULA...]\n"
@@ -23,6 +24,15 @@ const char* const CalcUsage =
     "                 separated by spaces, the most likely one first and marked *\n"
     "  --limit N      at most N candidates (default 1000)\n"
     "  --json         one JSON object per line\n"
+    "  --isotopes     also give the isotope pattern of each valid formula: in the JSON as\n"
+    "                 \"isotopes\": [[m/z, percent of the largest peak], ...] in order of m/z;\n"
+    "                 in the table as a last column of m/z:percent pairs separated by spaces.\n"
+    "                 A charge written after the formula (SO4^2-) gives m/z of the ion\n"
+    "  --isotopes-min PERCENT\n"
+    "                 leave out peaks below PERCENT of the largest, 0.0001..100 (default 0.01)\n"
+    "  --resolution U merge peaks closer than U in m/z, 0..100 (default 0.01; 0 merges only\n"
+    "                 equal masses)\n"
+    "  --nominal      one peak per integer mass instead (not with --resolution)\n"
     "  -h, --help     show this help\n"
     "  --version      show the version\n"
     "  --             end of options\n"
@@ -34,6 +44,9 @@ const char* const CalcUsage =
     "A charge is written after a caret: SO4^2-, Fe^3+ (the weight includes the electrons);\n"
     "in Fe3+ the sign stays a separator, as the notation says, and a note on standard error\n"
     "shows the caret form.\n"
+    "A formula without an isotope pattern (Tc, a fractional count) stays valid: its JSON has\n"
+    "\"isotopes\": null and \"isotopes_error\" (\"no-natural-composition\"...), its table column\n"
+    "the reason.\n"
     "Exit status: 0 all valid, 1 some refused, 2 usage error or unreadable settings file.\n";
 
 namespace {
@@ -46,11 +59,21 @@ bool ParseInt(const std::string& text, long low, long high, long& value) {
     return true;
 }
 
+bool ParseDouble(const std::string& text, double low, double high, double& value) {
+    double v = 0;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+    if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(v) || v < low ||
+        v > high)
+        return false;
+    value = v;
+    return true;
+}
+
 } // namespace
 
 bool ParseCalcOptions(const std::vector<std::string>& args, TCalcOptions& options,
                       std::string& error) {
-    bool optionsEnded = false;
+    bool optionsEnded = false, minGiven = false, resolutionGiven = false;
     for (size_t i = 0; i < args.size(); ++i) {
         std::string arg = args[i];
         if (!optionsEnded && arg == "-h") {
@@ -88,8 +111,20 @@ bool ParseCalcOptions(const std::vector<std::string>& args, TCalcOptions& option
                     std::to_string(high) + ", not '" + value + "'";
             return false;
         };
+        auto takeDecimal = [&](double low, double high, const char* range, double& target) {
+            if (!takeValue()) return false;
+            if (ParseDouble(value, low, high, target)) return true;
+            error = "option " + arg + " takes a number from " + range + ", not '" + value + "'";
+            return false;
+        };
         long number = 0;
-        if (arg == "--set") {
+        if (arg == "--isotopes-min") {
+            if (!takeDecimal(0.0001, 100, "0.0001 to 100", options.IsotopesMin)) return false;
+            minGiven = true;
+        } else if (arg == "--resolution") {
+            if (!takeDecimal(0, 100, "0 to 100", options.Resolution)) return false;
+            resolutionGiven = true;
+        } else if (arg == "--set") {
             if (!takeNumber(0, 4, number)) return false;
             options.WeightSet = static_cast<int>(number);
         } else if (arg == "--decimals") {
@@ -114,6 +149,10 @@ bool ParseCalcOptions(const std::vector<std::string>& args, TCalcOptions& option
             options.Correct = true;
         } else if (arg == "--json") {
             options.Json = true;
+        } else if (arg == "--isotopes") {
+            options.Isotopes = true;
+        } else if (arg == "--nominal") {
+            options.Nominal = true;
         } else if (arg == "--help") {
             options.Help = true;
         } else if (arg == "--version") {
@@ -122,6 +161,19 @@ bool ParseCalcOptions(const std::vector<std::string>& args, TCalcOptions& option
             error = "unknown option " + arg;
             return false;
         }
+    }
+    // Without --isotopes these would be ignored without a word.
+    const char* const pattern = minGiven          ? "--isotopes-min"
+                                : resolutionGiven ? "--resolution"
+                                : options.Nominal ? "--nominal"
+                                                  : nullptr;
+    if (pattern && !options.Isotopes) {
+        error = std::string("option ") + pattern + " goes with --isotopes";
+        return false;
+    }
+    if (resolutionGiven && options.Nominal) {
+        error = "options --nominal and --resolution exclude each other";
+        return false;
     }
     return true;
 }

@@ -16,6 +16,12 @@ struct TCalcOptions {
     bool Correct = false;
     long Limit = 1000; // candidates at most
     bool Json = false;
+    // The isotope pattern of each valid formula: peaks of at least IsotopesMin percent of the
+    // largest, merged within Resolution (m/z units) or, with Nominal, by integer mass.
+    bool Isotopes = false;
+    double IsotopesMin = 0.01;
+    double Resolution = 0.01;
+    bool Nominal = false;
     bool Help = false;
     bool Version = false;
     std::vector<std::string> Formulas; // empty: read standard input

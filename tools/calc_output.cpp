@@ -7,8 +7,10 @@
 #include <emmintrin.h>
 #endif
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <utility>
 #include <vector>
 
@@ -121,6 +123,51 @@ TCandidates FindCandidates(std::string_view expanded, const std::string& chargeT
         expanded, best, context.MaxPasses);
     if (!best.empty()) found.Best = CollapseShortNames(best) + chargeText;
     return found;
+}
+
+// The isotope pattern of a valid formula (short names expanded, charge taken off), with the
+// peaks below the context's minimum left out.
+TIsotopePattern PatternOf(std::string_view neutral, int charge, const TCalcContext& context) {
+    TIsotopePatternOptions options = context.IsotopeOptions;
+    options.Charge = charge;
+    TIsotopePattern pattern = CalcIsotopePattern(neutral, options);
+    std::vector<TIsotopePeak>& peaks = pattern.Peaks;
+    peaks.erase(std::remove_if(
+                    peaks.begin(), peaks.end(),
+                    [&](const TIsotopePeak& peak) { return peak.Relative < context.IsotopesMin; }),
+                peaks.end());
+    return pattern;
+}
+
+// The table's column: m/z:percent pairs separated by spaces, or why there is no pattern.
+void AppendPatternColumn(std::string& out, const TIsotopePattern& pattern) {
+    if (pattern.Error != TIsotopePatternError::None) {
+        out += IsotopePatternMessage(pattern);
+        return;
+    }
+    char pair[64];
+    for (size_t k = 0; k < pattern.Peaks.size(); ++k) {
+        std::snprintf(pair, sizeof pair, "%s%.5f:%.4f", k ? " " : "", pattern.Peaks[k].MZ,
+                      pattern.Peaks[k].Relative);
+        out += pair;
+    }
+}
+
+void AppendPatternJson(std::string& out, const TIsotopePattern& pattern) {
+    if (pattern.Error != TIsotopePatternError::None) {
+        out += ",\"isotopes\":null,";
+        AppendStringField(out, "isotopes_error", IsotopePatternErrorName(pattern.Error));
+        return;
+    }
+    out += ",\"isotopes\":[";
+    for (size_t k = 0; k < pattern.Peaks.size(); ++k) {
+        out += k ? ",[" : "[";
+        AppendJsonNumber(out, pattern.Peaks[k].MZ);
+        out += ',';
+        AppendJsonNumber(out, pattern.Peaks[k].Relative);
+        out += ']';
+    }
+    out += ']';
 }
 
 // The weight shown for a formula: the element masses' sum, less the electrons of a charge.
@@ -292,6 +339,10 @@ int WriteFormulaLine(std::string_view given, const TCalcContext& context, bool j
                 }
             }
         }
+        if (context.Isotopes) {
+            out += '\t';
+            if (code == 0) AppendPatternColumn(out, PatternOf(neutral, charge, context));
+        }
         out += '\n';
         if (notes && code == 0 && charge == 0) {
             const std::string caret = CaretChargeForm(input);
@@ -401,6 +452,7 @@ int WriteFormulaLine(std::string_view given, const TCalcContext& context, bool j
                 AppendStringField(out, "caret_form", caret);
             }
         }
+        if (context.Isotopes) AppendPatternJson(out, PatternOf(neutral, charge, context));
     } else {
         out += ",\"position\":[" + std::to_string(place.first) + ',' +
                std::to_string(place.second) + ']';

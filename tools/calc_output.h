@@ -2,6 +2,7 @@
 #pragma once
 
 #include "formats.h"
+#include "isotope_pattern.h"
 
 #include <string>
 #include <string_view>
@@ -13,6 +14,11 @@ struct TCalcContext {
     bool Normalize = false;   // NormalizeFormula before everything else
     long Limit = 1000;        // candidates at most
     long MaxPasses = 2000000; // so that no line can stall the run
+    // The isotope pattern of valid formulas, its peaks from IsotopesMin percent of the largest;
+    // the charge comes from each formula.
+    bool Isotopes = false;
+    double IsotopesMin = 0.01;
+    chem::TIsotopePatternOptions IsotopeOptions;
 };
 
 // Evaluates input as the windows do and appends one line (with its LF) to out; gives the code.

@@ -85,6 +85,10 @@ bool PrepareEngine(const TCalcOptions& options, TCalcContext& context, std::stri
     context.Correct = options.Correct;
     context.Normalize = options.Normalize;
     context.Limit = options.Limit;
+    context.Isotopes = options.Isotopes;
+    context.IsotopesMin = options.IsotopesMin;
+    context.IsotopeOptions.Resolution = options.Resolution;
+    context.IsotopeOptions.Nominal = options.Nominal;
     return true;
 }
 

@@ -375,3 +375,129 @@ TEST(CalcCli, OptionFaults) {
                      "H2O\\H2O\t36.0306\tH4O2\n"
                      "a\\x7f\\xc2\\x9b\\xff\t分子式中有非法字符！(第 2 个字符)\n");
 }
+
+namespace {
+
+using TPeaks = std::vector<std::pair<double, double>>;
+
+// The (m/z, percent) pairs of the "isotopes" key of a JSON line; false when the key is not
+// there as a list.
+bool IsotopesOf(const std::string& json, TPeaks& peaks) {
+    peaks.clear();
+    const std::string key = "\"isotopes\":[";
+    size_t at = json.find(key);
+    if (at == std::string::npos) return false;
+    const char* p = json.c_str() + at + key.size();
+    while (*p == '[') {
+        char* end = nullptr;
+        const double mz = std::strtod(p + 1, &end);
+        if (*end != ',') return false;
+        const double percent = std::strtod(end + 1, &end);
+        if (*end != ']') return false;
+        peaks.emplace_back(mz, percent);
+        p = end + 1;
+        if (*p == ',') ++p;
+    }
+    return *p == ']';
+}
+
+} // namespace
+
+// Checked against the isotope engine's own table of known patterns; here what the option adds,
+// that it leaves everything else as it was, and how the options shape the list.
+TEST(CalcCli, IsotopePatternsInTheJson) {
+    struct Case {
+        std::vector<std::string> options;
+        const char* formula;
+        TPeaks expected; // m/z to 5e-5, percent to 0.1
+    } cases[] = {
+        // 35Cl/37Cl: M, M+2, M+4 about 100 : 63.9 : 10.2.
+        {{}, "Cl2", {{69.9377, 100}, {71.9348, 63.9}, {73.9318, 10.2}}},
+        // Benzene's M+1 is 6.6 %, M+2 0.18 %; with a 1 % floor only two peaks remain.
+        {{}, "C6H6", {{78.0470, 100}, {79.0503, 6.6}, {80.0537, 0.2}}},
+        {{"--isotopes-min", "1"}, "C6H6", {{78.0470, 100}, {79.0503, 6.6}}},
+        // A charge written after the formula: m/z of the ion, electrons counted.
+        {{},
+         "SO4^2-",
+         {{47.9764, 100}, {48.4765, 1.0}, {48.9750, 5.3}, {49.4775, 0.0}, {49.9757, 0.1}}},
+        // Carbon-13 and deuterium 0.003 u apart: one M+1 peak at 0.01, two when nothing merges.
+        {{}, "C2H4", {{28.03130, 100}, {29.03472, 2.2}, {30.03824, 0.0}}},
+        {{"--resolution", "0"},
+         "C2H4",
+         {{28.03130, 100}, {29.03465, 2.2}, {29.03758, 0.0}, {30.03801, 0.0}}},
+        // One isotope alone: only oxygen varies (17O 0.038 %, 18O 0.205 % of each atom).
+        {{}, "{13C}O2", {{44.99318, 100}, {45.99740, 0.1}, {46.99743, 0.4}}},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> args = {"--json", "--isotopes"};
+        args.insert(args.end(), c.options.begin(), c.options.end());
+        args.push_back(c.formula);
+        const RunResult r = RunCalc(args);
+        EXPECT_EQ(r.status, 0) << c.formula;
+        TPeaks peaks;
+        ASSERT_TRUE(IsotopesOf(r.out, peaks)) << r.out;
+        ASSERT_EQ(peaks.size(), c.expected.size()) << r.out;
+        for (size_t k = 0; k < peaks.size(); ++k) {
+            EXPECT_NEAR(peaks[k].first, c.expected[k].first, 5e-5) << c.formula << " " << k;
+            EXPECT_NEAR(peaks[k].second, c.expected[k].second, 0.1) << c.formula << " " << k;
+            if (k > 0) {
+                EXPECT_GT(peaks[k].first, peaks[k - 1].first) << "in order of m/z";
+            }
+        }
+    }
+}
+
+TEST(CalcCli, IsotopesLeaveEveryOtherKeyAndLineAsItWas) {
+    const std::string formulas = "CuSO4-5H2O\nSO4^2-\nnacl\nPhOH\nFe3+\nCuSO4.5H2O\n";
+    const std::string ini = TempIni("[User Define Shortened Form]\r\nPh=C6H5\r\n");
+    const std::string before = RunCalc({"--json", "--correct", "--ini", ini}, formulas).out;
+    const std::string now =
+        RunCalc({"--json", "--correct", "--isotopes", "--ini", ini}, formulas).out;
+    const std::regex added(",\"isotopes\":(\\[(\\[[^\\]]*\\],?)*\\]|"
+                           "null,\"isotopes_error\":\"[^\"]*\")");
+    EXPECT_EQ(std::regex_replace(now, added, ""), before);
+    // Valid lines gain the key (CuSO4.5H2O's fractional oxygen has no pattern), the refused one
+    // does not.
+    std::istringstream lines(now);
+    std::vector<bool> has;
+    for (std::string line; std::getline(lines, line);)
+        has.push_back(line.find("\"isotopes\"") != std::string::npos);
+    EXPECT_EQ(has, (std::vector<bool>{true, true, false, true, true, true}));
+    // The table is as before with one more column; a refused line's column is empty.
+    const std::string table = RunCalc({"--ini", ini}, formulas).out;
+    const std::string withColumn = RunCalc({"--isotopes", "--ini", ini}, formulas).out;
+    EXPECT_EQ(std::regex_replace(withColumn, std::regex("\t[^\t\n]*\n"), "\n"), table);
+    unlink(ini.c_str());
+}
+
+TEST(CalcCli, IsotopesInTheTableAndWhereThereIsNoPattern) {
+    RunResult r = RunCalc({"--isotopes", "Cl2", "Tc", "{99Tc}", "C6H12.5", "xx"});
+    EXPECT_EQ(r.out,
+              "Cl2\t70.9054\tCl2\t69.93771:100.0000 71.93476:63.9219 73.93181:10.2150\n"
+              "Tc\t97.9072\tTc\t元素 Tc 没有天然同位素组成，无法计算同位素分布。\n"
+              "{99Tc}\t99.0000\tTc\t98.90625:100.0000\n"
+              "C6H12.5\t84.6634\tC6H12.5\t元素 H 的原子数 12.5 不是整数，无法计算同位素分布。\n"
+              "xx\t分子式中有非法元素符号！(第 1 个字符)\t\n");
+    EXPECT_EQ(r.status, 1) << "only xx is refused";
+
+    r = RunCalc({"--json", "--isotopes", "Tc", "C6H12.5"});
+    EXPECT_NE(r.out.find("\"monoisotopic\":98,\"isotopes\":null,"
+                         "\"isotopes_error\":\"no-natural-composition\"}\n"),
+              std::string::npos)
+        << r.out;
+    EXPECT_NE(r.out.find("\"isotopes\":null,\"isotopes_error\":\"fractional-count\"}"),
+              std::string::npos)
+        << r.out;
+    EXPECT_EQ(r.status, 0) << "a formula without a pattern is still valid";
+
+    // --correct's column comes first, the pattern's last.
+    r = RunCalc({"--isotopes", "--correct", "--nominal", "co"});
+    EXPECT_EQ(r.out, "co\t分子式中有非法元素符号！(第 1 个字符)\t*Co CO\t\n");
+    r = RunCalc({"--isotopes", "--correct", "--nominal", "--isotopes-min", "1", "CO"});
+    EXPECT_EQ(r.out, "CO\t28.0101\tCO\t*CO Co\t27.99491:100.0000 28.99830:1.1197\n");
+
+    const std::string help = RunCalc({"--help"}).out;
+    for (const char* option : {"--isotopes ", "--isotopes-min PERCENT", "--resolution U",
+                               "--nominal", "\"isotopes_error\""})
+        EXPECT_NE(help.find(option), std::string::npos) << option;
+}
