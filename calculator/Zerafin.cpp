@@ -1,11 +1,14 @@
 // Zerafin's entry: one running copy per user, the main window, the message loop.
 #include "AppPaths.h"
+#include "CommandLine.h"
+#include "FormulaListOpener.h"
 #include "Main.h"
 #include "Shell.h"
 #include "SingleInstance.h"
 #include "TerminationSignals.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
@@ -33,8 +36,20 @@ int main(int argc, char** argv) {
         QApplication::installTranslator(&qtTexts);
     QApplication::setQuitOnLastWindowClosed(false);
 
+    // "Zerafin FILE" opens a formula list in the batch window, also in a copy already running.
+    const TCommandLine commandLine =
+        ReadCommandLine(QApplication::arguments(), QDir::currentPath());
+    if (commandLine.ExitCode >= 0) {
+        std::fputs(qPrintable(commandLine.Message), commandLine.ExitCode == 0 ? stdout : stderr);
+        return commandLine.ExitCode;
+    }
+
     TSingleInstance instance("zerafin");
-    switch (const TSingleInstance::TRole role = instance.Start()) {
+    instance.AcceptCommands({TFormulaListOpener::Command});
+    const TSingleInstance::TRole role =
+        commandLine.File.isEmpty() ? instance.Start()
+                                   : instance.Start(TFormulaListOpener::Command, commandLine.File);
+    switch (role) {
     case TSingleInstance::TRole::Primary:
         break;
     case TSingleInstance::TRole::HandedOver:
@@ -52,6 +67,10 @@ int main(int argc, char** argv) {
     QObject::connect(&termination, &TTerminationSignals::Terminate, &mainForm,
                      &TMainForm::ExitClick);
     mainForm.show();
+    TFormulaListOpener formulaLists(*mainForm.frmBatch, mainForm, [&] { mainForm.ResetForm(); });
+    QObject::connect(&instance, &TSingleInstance::Requested, &formulaLists,
+                     &TFormulaListOpener::Request);
+    if (!commandLine.File.isEmpty()) formulaLists.Open(commandLine.File);
     const int result = app.exec();
     MainForm = nullptr;
     return result;

@@ -2,6 +2,7 @@
 add_library(zerafin_app STATIC
   Shell.cpp Shell.h
   ModalWindow.cpp ModalWindow.h
+  CommandLine.cpp CommandLine.h
   Main.cpp MainInput.cpp MainCalc.cpp Main.h
   MainTools.cpp
   platform/AppPaths.cpp platform/AppPaths.h
