@@ -1,6 +1,8 @@
 // Zerafin's entry: one running copy per user, the main window, the message loop.
 #include "AppIcon.h"
 #include "AppPaths.h"
+#include "CommandLine.h"
+#include "FormulaListOpener.h"
 #include "Main.h"
 #include "Settings.h"
 #include "Shell.h"
@@ -8,6 +10,7 @@
 #include "TerminationSignals.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
@@ -36,8 +39,20 @@ int main(int argc, char** argv) {
     QApplication::setQuitOnLastWindowClosed(false);
     QApplication::setWindowIcon(ZerafinIcon()); // the main window's and every dialog's
 
+    // "Zerafin FILE" opens a formula list in the batch window, also in a copy already running.
+    const TCommandLine commandLine =
+        ReadCommandLine(QApplication::arguments(), QDir::currentPath());
+    if (commandLine.ExitCode >= 0) {
+        std::fputs(qPrintable(commandLine.Message), commandLine.ExitCode == 0 ? stdout : stderr);
+        return commandLine.ExitCode;
+    }
+
     TSingleInstance instance("zerafin");
-    switch (const TSingleInstance::TRole role = instance.Start()) {
+    instance.AcceptCommands({TFormulaListOpener::Command});
+    const TSingleInstance::TRole role =
+        commandLine.File.isEmpty() ? instance.Start()
+                                   : instance.Start(TFormulaListOpener::Command, commandLine.File);
+    switch (role) {
     case TSingleInstance::TRole::Primary:
         break;
     case TSingleInstance::TRole::HandedOver:
@@ -57,6 +72,10 @@ int main(int argc, char** argv) {
     QObject::connect(&termination, &TTerminationSignals::Terminate, &mainForm,
                      &TMainForm::ExitClick);
     mainForm.ShowAtStart(compact);
+    TFormulaListOpener formulaLists(*mainForm.frmBatch, mainForm, [&] { mainForm.ResetForm(); });
+    QObject::connect(&instance, &TSingleInstance::Requested, &formulaLists,
+                     &TFormulaListOpener::Request);
+    if (!commandLine.File.isEmpty()) formulaLists.Open(commandLine.File);
     const int result = app.exec();
     MainForm = nullptr;
     return result;

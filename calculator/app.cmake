@@ -2,6 +2,7 @@
 add_library(zerafin_app STATIC
   Shell.cpp Shell.h
   ModalWindow.cpp ModalWindow.h
+  CommandLine.cpp CommandLine.h
   Main.cpp MainInput.cpp MainCalc.cpp MainShell.cpp Main.h
   MainTools.cpp
   FormulaInput.cpp FormulaInput.h

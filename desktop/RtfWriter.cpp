@@ -9,7 +9,9 @@
 namespace {
 
 // RTF is 7-bit: everything else as a signed 16-bit \u value with '?' for readers without
-// Unicode (declared by \uc1); a character outside the BMP goes as its two halves.
+// Unicode (declared by \uc1); a character outside the BMP goes as its two halves. The '?' is
+// written as \'3f, as Word writes it: some readers take a bare '?' and the letters after it
+// for one word and drop them ("：H2O" would lose its H).
 void AppendEscaped(QByteArray& out, const QString& text) {
     for (const QChar c : text) {
         const char16_t u = c.unicode();
@@ -38,7 +40,7 @@ void AppendEscaped(QByteArray& out, const QString& text) {
             } else if (u >= 0x80) {
                 out += "\\u";
                 out += QByteArray::number(static_cast<int>(static_cast<qint16>(u)));
-                out += '?';
+                out += "\\'3f";
             } // control characters have no place in the text
             break;
         }
@@ -77,7 +79,6 @@ public:
         }
         return static_cast<int>(i) + 1;
     }
-    bool NoFonts() const { return fonts_.isEmpty(); }
     QByteArray Header(double tabInterval) const {
         QByteArray out = "{\\rtf1\\ansi\\ansicpg1252\\deff0\\uc1";
         if (tabInterval > 0) out += "\\deftab" + Twips(tabInterval);
@@ -160,8 +161,13 @@ QByteArray WriteRtf(const TStyledText& text) {
     std::vector<QByteArray> controls;
     controls.reserve(text.Styles.size());
     for (const TRunStyle& style : text.Styles) controls.push_back(RunControls(style, tables));
+    // A paragraph without text is as tall as its mark's font: the document's, not the reader's.
     // \deff0 names a font, so the table is never empty.
-    if (tables.NoFonts()) tables.Font(TableFamily(text.DefaultFamilies));
+    auto defaultFont = [&] {
+        return "\\f" + QByteArray::number(tables.Font(TableFamily(text.DefaultFamilies))) + "\\fs" +
+               QByteArray::number(std::lround(text.DefaultPointSize * 2));
+    };
+    if (text.Paragraphs.empty()) defaultFont();
 
     QByteArray body;
     for (std::size_t i = 0; i < text.Paragraphs.size(); ++i) {
@@ -170,6 +176,7 @@ QByteArray WriteRtf(const TStyledText& text) {
         body += "\\pard\\plain";
         body += AlignControl(paragraph.Align);
         body += TabControls(paragraph.TabStops);
+        if (paragraph.Runs.empty()) body += defaultFont();
         body += ' ';
         for (const TStyledRun& run : paragraph.Runs) {
             body += '{' + controls[run.Style] + ' ';

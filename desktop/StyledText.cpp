@@ -26,15 +26,19 @@ bool Ignored(QChar c) {
     return u == QChar::ObjectReplacementCharacter || (u < 0x20 && u != u'\t');
 }
 
+// The font's size in points, whether it was given in points or in pixels.
+double PointSizeOf(const QFont& font, double fallback) {
+    if (font.pointSizeF() > 0) return font.pointSizeF();
+    if (font.pixelSize() > 0) return PixelsToPoints(font.pixelSize());
+    return fallback;
+}
+
 TRunStyle ResolveStyle(const QTextCharFormat& format, const QFont& defaultFont) {
     const QFont font = format.font().resolve(defaultFont);
     TRunStyle style;
     style.Families = font.families();
     if (style.Families.isEmpty()) style.Families = QStringList{font.family()};
-    if (font.pointSizeF() > 0)
-        style.PointSize = font.pointSizeF();
-    else if (font.pixelSize() > 0)
-        style.PointSize = PixelsToPoints(font.pixelSize());
+    style.PointSize = PointSizeOf(font, style.PointSize);
     style.Bold = font.weight() >= QFont::DemiBold;
     style.Italic = font.italic();
     style.Underline = font.underline();
@@ -149,6 +153,7 @@ TStyledText ReadStyledText(const QTextDocument& document, int from, int to) {
     const QFont defaultFont = document.defaultFont();
     out.DefaultFamilies = defaultFont.families();
     if (out.DefaultFamilies.isEmpty()) out.DefaultFamilies = QStringList{defaultFont.family()};
+    out.DefaultPointSize = PointSizeOf(defaultFont, out.DefaultPointSize);
     out.TabInterval = TabIntervalOf(document);
     TStyleTable table(out.Styles, defaultFont);
     for (QTextBlock block = document.findBlock(from); block.isValid() && block.position() <= to;

@@ -49,8 +49,9 @@ struct TStyledParagraph {
 struct TStyledText {
     std::vector<TRunStyle> Styles;
     std::vector<TStyledParagraph> Paragraphs;
-    QStringList DefaultFamilies; // the document's default font, for a text without any run
-    double TabInterval = 0;      // points between default tab stops; 0: the reader's own default
+    QStringList DefaultFamilies;  // the document's default font, for a text without any run
+    double DefaultPointSize = 12; // and its size, for paragraphs without any run
+    double TabInterval = 0;       // points between default tab stops; 0: the reader's own default
     // Paragraphs joined with "\n", line breaks as "\n", no-break spaces as spaces.
     QString PlainText() const;
 };

@@ -30,7 +30,7 @@ class ShotSession(X11Session):
 
 def window(s, title):
     s.wait_for(lambda: s.windows("^%s$" % title), 10)
-    return s.windows("^%s$" % title)[0]
+    return s.wait_window("^%s$" % title)
 
 
 def shot(s, win, path):
@@ -49,7 +49,7 @@ def main():
             f.write(INI)
         s.start([os.path.join(folder, "Zerafin")])
         s.wait_for(lambda: s.windows(CAPTION), 15)
-        main_window = s.windows(CAPTION)[0]
+        main_window = s.wait_window(CAPTION)
         s.run(["xdotool", "windowactivate", "--sync", main_window], check=False)
         time.sleep(0.4)
 

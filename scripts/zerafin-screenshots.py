@@ -33,7 +33,7 @@ def main():
         shutil.copy2(program, folder)
         s.start([os.path.join(folder, "Zerafin")])
         s.wait_for(lambda: s.windows(CAPTION), 15)
-        window = s.windows(CAPTION)[0]
+        window = s.wait_window(CAPTION)
         s.run(["xdotool", "windowsize", "--sync", window, "538", "234"], check=False)
         s.run(["xdotool", "windowactivate", "--sync", window], check=False)
         time.sleep(0.4)

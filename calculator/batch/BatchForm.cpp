@@ -157,7 +157,7 @@ bool TfrmBatch::IsLoading() const {
     return loader_->IsRunning();
 }
 
-bool TfrmBatch::LoadFile(const QString& path) {
+bool TfrmBatch::LoadFile(const QString& path, TClearQuestion question) {
     if (IsLoading()) return false;
     QString error;
     if (!loader_->Start(path, &error)) {
@@ -165,6 +165,7 @@ bool TfrmBatch::LoadFile(const QString& path) {
         return false;
     }
     loadingPath_ = path;
+    clearQuestion_ = question;
     loadStarted_ = QDateTime::currentMSecsSinceEpoch();
     pgbLoad->setRange(0, 1000);
     pgbLoad->setValue(0);
@@ -208,7 +209,9 @@ void TfrmBatch::LoadDone(bool) {
         return;
     }
     // A cancelled load keeps what it had read: the question and the rows follow as usual.
-    if (AskYesNo(this, QStringLiteral("提示"), QStringLiteral("是否清空当前列表？"), false)) {
+    const bool ask = clearQuestion_ == TClearQuestion::Always || Model->RowCount() > 0;
+    if (ask &&
+        AskYesNo(this, QStringLiteral("提示"), QStringLiteral("是否清空当前列表？"), false)) {
         Model->Clear(); // the current row goes with it
         ClearDetail();
     }

@@ -32,11 +32,15 @@ public:
     // How long a load runs before its progress bar shows.
     int ProgressDelayMilliseconds = 300;
 
+    // When a load asks whether to empty the list first: the load command always asks; a file
+    // opened from outside the window asks only when the list holds rows.
+    enum class TClearQuestion { Always, WhenNotEmpty };
+
     // Loads a formula list as the load command loads the file chosen in its dialog: the lines
     // are checked and computed while the window keeps answering, then the question whether to
     // empty the list first, then the rows appended. Returns at once; LoadFinished follows. False,
     // with a message and the table unchanged, when the file cannot be read or a load is running.
-    bool LoadFile(const QString& path);
+    bool LoadFile(const QString& path, TClearQuestion question = TClearQuestion::Always);
     bool IsLoading() const;
     TBatchLoader& Loader() { return *loader_; }
 
@@ -71,6 +75,7 @@ private:
 
     TBatchLoader* loader_;
     QString loadingPath_;
+    TClearQuestion clearQuestion_ = TClearQuestion::Always;
     qint64 loadStarted_ = 0;
     bool abandoning_ = false;
     bool placed_ = false;

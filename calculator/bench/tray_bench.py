@@ -141,10 +141,10 @@ def idle_cpu(session, program, seconds):
             session.run(["xdotool", "mousemove", "700", "400"])
             other = session.start(["xmessage", "-geometry", "+600+300", "another program"])
             session.wait_for(lambda: session.windows("^xmessage"), 5)
-            session.run(["xdotool", "windowactivate", "--sync", session.windows("^xmessage")[0]],
+            session.run(["xdotool", "windowactivate", "--sync", session.wait_window("^xmessage")],
                         check=False)
             time.sleep(4)
-            top = session.geometry(session.windows("^简易模式")[0])[1]
+            top = session.geometry(session.wait_window("^简易模式"))[1]
             name += " (its top at %d)" % top
         before = cpu_seconds(p.pid)
         time.sleep(seconds)

@@ -3,7 +3,9 @@
 #include "FormulaFonts.h"
 #include "HistoryReport.h"
 #include "Prompts.h"
+#include "RtfWriter.h"
 #include "Settings.h"
+#include "StyledText.h"
 #include "TextFiles.h"
 #include "WindowPlacement.h"
 
@@ -89,6 +91,7 @@ TfrmHistoryRTF::TfrmHistoryRTF(QWidget* parent) : QDialog(parent) {
     cobTabChange(cobTab->currentIndex());
     connect(cobTab, &QComboBox::currentIndexChanged, this, &TfrmHistoryRTF::cobTabChange);
     connect(btnClear, &QPushButton::clicked, this, &TfrmHistoryRTF::btnClearClick);
+    connect(btnSave, &QPushButton::clicked, this, &TfrmHistoryRTF::btnSaveClick);
     connect(btnSavePlainText, &QPushButton::clicked, this, &TfrmHistoryRTF::btnSavePlainTextClick);
     connect(btnFont, &QPushButton::clicked, this, &TfrmHistoryRTF::btnFontClick);
     connect(btnClose, &QPushButton::clicked, this, &QDialog::reject);
@@ -117,6 +120,7 @@ void TfrmHistoryRTF::SetReport(const QStringList& entries) {
 
 void TfrmHistoryRTF::UpdateButtonsAndCaption() {
     const bool empty = reHistory->document()->isEmpty();
+    btnSave->setEnabled(!empty);
     btnSavePlainText->setEnabled(!empty);
     setWindowTitle(QStringLiteral("历史- RTF模式，共%1项").arg(ReportedEntryCount));
 }
@@ -162,16 +166,29 @@ bool TfrmHistoryRTF::SavePlainText(const QString& path, QString* error) {
     return WriteWholeFile(path, ReportPlainText(*reHistory->document()), error);
 }
 
-void TfrmHistoryRTF::btnSavePlainTextClick() {
-    const QString path = ChooseSaveFile(this, QStringLiteral("保存历史记录"), TextFileFilter(),
-                                        QStringLiteral("txt"));
+bool TfrmHistoryRTF::SaveRtf(const QString& path, QString* error) {
+    return WriteWholeFile(path, WriteRtf(ReadStyledText(*reHistory->document())), error);
+}
+
+void TfrmHistoryRTF::SaveAs(const QString& filter, const QString& suffix,
+                            bool (TfrmHistoryRTF::*write)(const QString&, QString*)) {
+    const QString path = ChooseSaveFile(this, QStringLiteral("保存历史记录"), filter, suffix);
     if (path.isEmpty()) return;
     QString error;
-    if (!SavePlainText(path, &error)) {
+    if (!(this->*write)(path, &error)) {
         ShowFileError(this, QStringLiteral("无法保存文件：\n\"%1\"\n%2")
                                 .arg(QDir::toNativeSeparators(path), error));
         return;
     }
     ShowInformation(this, QStringLiteral("历史记录已保存到\n\"%1\"！")
                               .arg(QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath())));
+}
+
+void TfrmHistoryRTF::btnSaveClick() {
+    SaveAs(QStringLiteral("RTF 格式(*.rtf);;所有文件(*)"), QStringLiteral("rtf"),
+           &TfrmHistoryRTF::SaveRtf);
+}
+
+void TfrmHistoryRTF::btnSavePlainTextClick() {
+    SaveAs(TextFileFilter(), QStringLiteral("txt"), &TfrmHistoryRTF::SavePlainText);
 }

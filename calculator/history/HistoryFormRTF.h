@@ -38,6 +38,10 @@ public:
 
     // The document as a text file (UTF-8, CR LF); false with the reason when it cannot be written.
     bool SavePlainText(const QString& path, QString* error);
+    // The document as RTF, as the window shows it: text, colours, lowered and raised digits,
+    // font and TAB width. The old file stays whole until the new one is complete; false with
+    // the reason when it cannot be written.
+    bool SaveRtf(const QString& path, QString* error);
 
     // Gives the whole report the font (colours, lowered and raised digits stay) and applies the
     // chosen TAB width again.
@@ -48,6 +52,7 @@ public:
 
 public slots:
     void btnClearClick();
+    void btnSaveClick();
     void btnSavePlainTextClick();
     void btnFontClick();
     void cobTabChange(int index);
@@ -57,6 +62,9 @@ protected:
 
 private:
     void UpdateButtonsAndCaption();
+    // Runs the save dialog, writes the file and confirms it (or reports the failure).
+    void SaveAs(const QString& filter, const QString& suffix,
+                bool (TfrmHistoryRTF::*write)(const QString&, QString*));
 
     bool placed_ = false;
 };

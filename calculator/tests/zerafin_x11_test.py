@@ -74,7 +74,7 @@ class ZerafinProcessTest(unittest.TestCase):
 
     def test_typing_into_the_real_window(self):
         self.start_first()
-        window = self.session.windows(CAPTION)[0]
+        window = self.session.wait_window(CAPTION)
         self.session.run(["xdotool", "windowactivate", "--sync", window], check=False)
         time.sleep(0.3)
         self.session.type("cuso4")
@@ -96,7 +96,7 @@ class ZerafinProcessTest(unittest.TestCase):
         return text
 
     def activate(self):
-        window = self.session.windows(CAPTION)[0]
+        window = self.session.wait_window(CAPTION)
         self.session.run(["xdotool", "windowactivate", "--sync", window], check=False)
         time.sleep(0.3)
         return window
@@ -149,7 +149,7 @@ class ZerafinProcessTest(unittest.TestCase):
         self.session.type("<H>")
         self.session.key("Return")
         self.assertTrue(self.session.wait_for(lambda: self.session.windows("错误！"), 5))
-        dialog = self.session.windows("错误！")[0]
+        dialog = self.session.wait_window("错误！")
         self.assertEqual(self.session.run(["xprop", "-id", dialog, "_NET_WM_ICON"]).stdout
                          .split("=", 1)[1], icon.split("=", 1)[1])
         self.session.key("Escape")
@@ -175,7 +175,7 @@ class ZerafinProcessTest(unittest.TestCase):
 
     def test_second_start_hands_over_and_ends(self):
         first = self.start_first()
-        window = self.session.windows(CAPTION)[0]
+        window = self.session.wait_window(CAPTION)
         windows_before = len(self.main_windows())
         self.session.run(["xdotool", "windowminimize", "--sync", window], check=False)
         self.assertTrue(self.session.wait_for(lambda: not self.session.windows(CAPTION), 5))
@@ -244,7 +244,7 @@ class ZerafinProcessTest(unittest.TestCase):
 
     def test_exit_writes_the_settings(self):
         first = self.start_first()
-        window = self.session.windows(CAPTION)[0]
+        window = self.session.wait_window(CAPTION)
         self.session.run(["xdotool", "windowactivate", "--sync", window], check=False)
         time.sleep(0.3)
         self.session.key("alt+f")

@@ -34,6 +34,7 @@ struct TRtfParagraph {
     char Align = 'l'; // l, c, r, j
     QList<TRtfTab> Tabs;
     QList<TRtfRun> Runs;
+    TRtfRun Mark; // the paragraph mark's look (no text): it sets an empty paragraph's height
     QString Text() const {
         QString text;
         for (const TRtfRun& run : Runs) text += run.Text;
@@ -101,6 +102,7 @@ private:
                 Fail("a closing brace too many");
                 return;
             }
+            if (stack_.size() == 1) paragraph_.Mark = Look(); // the last paragraph ends here
             state_ = stack_.takeLast();
             if (stack_.isEmpty()) closed_ = true;
         } else if (c == '\\') {
@@ -246,8 +248,12 @@ private:
 
     void Unicode(int n) {
         Char(QChar(static_cast<char16_t>(n < 0 ? n + 65536 : n)));
-        // the replacement characters for readers without Unicode
+        // the replacement characters for readers without Unicode; a \'hh escape is one of them
         for (int i = 0; i < state_.SkipAfterUnicode && at_ < rtf_.size(); ++i) {
+            if (rtf_.mid(at_, 2) == "\\'") {
+                at_ += 4;
+                continue;
+            }
             if (rtf_[at_] == '\\' || rtf_[at_] == '{' || rtf_[at_] == '}') break;
             ++at_;
         }
@@ -291,6 +297,7 @@ private:
     }
 
     void EndParagraph() {
+        paragraph_.Mark = Look();
         doc_.Paragraphs << paragraph_;
         paragraph_.Runs.clear(); // alignment and tab stops go on until \pard
     }

@@ -196,6 +196,18 @@ class X11Session:
         args = ["xdotool", "search"] + (["--onlyvisible"] if visible else []) + ["--name", name]
         return [w for w in self.run(args, check=False).stdout.split() if w]
 
+    def wait_window(self, name, seconds=15, visible=True):
+        """The first window whose name matches `name`, once one shows; None after `seconds`.
+        Looked up and returned in one step: a window manager may unmap a window for a moment
+        while it maps or restacks it, so a second lookup can come back empty."""
+        found = []
+
+        def look():
+            found[:] = self.windows(name, visible)
+            return bool(found)
+
+        return found[0] if self.wait_for(look, seconds) else None
+
     def active_window(self):
         return self.run(["xdotool", "getactivewindow"], check=False).stdout.strip()
 

@@ -22,7 +22,8 @@ using namespace Qt::StringLiterals;
 namespace {
 
 // Five paragraphs: centred, right, justified, a table line with four kinds of tab stop, and a
-// left one with a blue subscript and Chinese; the document's tab interval is 48 points.
+// left one with a blue subscript and Chinese followed by letters; the document's tab interval is
+// 48 points.
 void FillReport(QTextDocument& doc) {
     QFont font;
     font.setFamilies({u"Courier New"_s, u"Liberation Mono"_s});
@@ -54,7 +55,7 @@ void FillReport(QTextDocument& doc) {
     count.setVerticalAlignment(QTextCharFormat::AlignSubScript);
     count.setForeground(QColor(0, 0, 255));
     cursor.insertText(u"2"_s, count);
-    cursor.insertText(u"O 元素"_s, QTextCharFormat());
+    cursor.insertText(u"O 元素：Hx"_s, QTextCharFormat()); // a letter right after Chinese
 }
 
 bool WriteReport(const QString& path) {
@@ -101,7 +102,7 @@ private slots:
             aligns << p["align"].toString();
         }
         QCOMPARE(texts, QStringList({u"title"_s, u"right"_s, u"justified text"_s,
-                                     u"\tH\t2\t1.5\tx"_s, u"left H2O 元素"_s}));
+                                     u"\tH\t2\t1.5\tx"_s, u"left H2O 元素：Hx"_s}));
         QCOMPARE(aligns,
                  QStringList({u"center"_s, u"right"_s, u"justify"_s, u"left"_s, u"left"_s}));
         QStringList tabs;
@@ -138,7 +139,7 @@ private slots:
                  QStringList({u"center:title"_s, u"right:right"_s, u"justify:justified text"_s}));
         QVERIFY2(QRegularExpression(u"color=\"#0000ff\"><sub>2</sub>"_s).match(html).hasMatch(),
                  qPrintable(html));
-        QVERIFY2(html.contains(u"O &#20803;&#32032;"_s), qPrintable(html));
+        QVERIFY2(html.contains(u"O &#20803;&#32032;&#65306;Hx"_s), qPrintable(html));
         QVERIFY(html.contains(u"face=\"Courier New\""_s));
     }
 };

@@ -81,12 +81,13 @@ private slots:
         QTest::newRow("backslash") << u"C:\\dir"_s << QByteArray("C:\\\\dir") << u"C:\\dir"_s;
         QTest::newRow("braces") << u"{13C}"_s << QByteArray("\\{13C\\}") << u"{13C}"_s;
         QTest::newRow("backslash and braces") << u"a\\b{c}"_s << QByteArray("a\\\\b\\{c\\}") << u"a\\b{c}"_s;
-        QTest::newRow("Chinese") << u"中"_s << QByteArray("\\u20013?") << u"中"_s;
-        QTest::newRow("Chinese below 32768") << u"元素"_s << QByteArray("\\u20803?\\u32032?") << u"元素"_s;
-        QTest::newRow("above 0x7fff") << u"（"_s << QByteArray("\\u-248?") << u"（"_s;
-        QTest::newRow("above 32767 is negative") << u"质（"_s << QByteArray("\\u-29400?\\u-248?") << u"质（"_s;
-        QTest::newRow("Latin-1") << u"é"_s << QByteArray("\\u233?") << u"é"_s;
-        QTest::newRow("outside the BMP as two halves") << u"\U0001D465"_s << QByteArray("\\u-10187?\\u-9115?") << u"\U0001D465"_s;
+        QTest::newRow("Chinese") << u"中"_s << QByteArray("\\u20013\\'3f") << u"中"_s;
+        QTest::newRow("Chinese below 32768") << u"元素"_s << QByteArray("\\u20803\\'3f\\u32032\\'3f") << u"元素"_s;
+        QTest::newRow("above 0x7fff") << u"（"_s << QByteArray("\\u-248\\'3f") << u"（"_s;
+        QTest::newRow("above 32767 is negative") << u"质（"_s << QByteArray("\\u-29400\\'3f\\u-248\\'3f") << u"质（"_s;
+        QTest::newRow("letters after Chinese") << u"式：H2"_s << QByteArray("\\u24335\\'3f\\u-230\\'3fH2") << u"式：H2"_s;
+        QTest::newRow("Latin-1") << u"é"_s << QByteArray("\\u233\\'3f") << u"é"_s;
+        QTest::newRow("outside the BMP as two halves") << u"\U0001D465"_s << QByteArray("\\u-10187\\'3f\\u-9115\\'3f") << u"\U0001D465"_s;
         QTest::newRow("tab") << u"a\tb"_s << QByteArray("a\\tab b") << u"a\tb"_s;
         QTest::newRow("no-break space") << u"a\u00A0b"_s << QByteArray("a\\~b") << u"a\u00A0b"_s;
         QTest::newRow("line separator") << u"a\u2028b"_s << QByteArray("a\\line b") << u"a\u2028b"_s;
@@ -251,6 +252,28 @@ private slots:
         reread.setHtml(mime->html());
         QCOMPARE(reread.blockCount(), paragraphs);
         QCOMPARE(reread.toPlainText(), plain);
+    }
+
+    // A paragraph without text takes the height of its mark's font, which is the document's
+    // font, not the reader's default: the empty lines of a report in a large font stay as tall
+    // as in the window.
+    void emptyParagraphsTakeTheDocumentFont() {
+        QTextDocument doc;
+        QFont font(u"Liberation Serif"_s);
+        font.setPointSize(18);
+        doc.setDefaultFont(font);
+        doc.setPlainText(u"a\n\nb\n"_s);
+        const QByteArray rtf = WriteRtf(ReadStyledText(doc));
+        const TRtfDocument reading = ReadRtf(rtf);
+        QVERIFY2(reading.Ok, qPrintable(reading.Error));
+        QCOMPARE(reading.Paragraphs.size(), 4);
+        QCOMPARE(reading.Fonts, QStringList{u"Liberation Serif"_s}); // no second entry for it
+        for (const int empty : {1, 3}) {
+            QVERIFY(reading.Paragraphs[empty].Runs.isEmpty());
+            QCOMPARE(reading.Paragraphs[empty].Mark.Font, u"Liberation Serif"_s);
+            QCOMPARE(reading.Paragraphs[empty].Mark.HalfPoints, 36);
+        }
+        QCOMPARE(reading.Paragraphs[0].Runs.value(0).HalfPoints, 36);
     }
 
     void emptyDocument() {

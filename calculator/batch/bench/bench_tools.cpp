@@ -8,6 +8,7 @@
 //   reading and computing); rss_mb the memory the rows and the table keep.
 // - BM_HistoryReport: the report of 1,000 history entries written and coloured; the "Shown"
 //   variant also lays out and draws the report's first page.
+// - BM_HistoryReportRtf: that report saved as an RTF file ("保存RTF(&R)"); rtf_kb its size.
 #include "BatchForm.h"
 #include "BatchTable.h"
 #include "BatchTableModel.h"
@@ -19,7 +20,9 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QMessageBox>
+#include <QTemporaryDir>
 #include <QTextEdit>
 #include <QTimer>
 
@@ -158,11 +161,24 @@ void BM_HistoryReportShown(benchmark::State& state) {
     HistoryReport(state, true);
 }
 
+void BM_HistoryReportRtf(benchmark::State& state) {
+    TfrmHistoryRTF form;
+    form.SetReport(HistoryEntries(1000));
+    QTemporaryDir dir;
+    const QString path = dir.filePath("report.rtf");
+    for (auto _ : state) {
+        QString error;
+        if (!form.SaveRtf(path, &error)) state.SkipWithError(qPrintable(error));
+    }
+    state.counters["rtf_kb"] = static_cast<double>(QFileInfo(path).size()) / 1024;
+}
+
 } // namespace
 
 BENCHMARK(BM_BatchLoad)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_HistoryReport)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HistoryReportShown)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HistoryReportRtf)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");

@@ -136,6 +136,22 @@ private slots:
         QCOMPARE(watcher.DefaultButton, QMessageBox::No);
     }
 
+    // A file opened from outside the window asks only when there is something to empty.
+    void questionOnlyWhenTheListHoldsRows() {
+        TModalWatcher question;
+        question.AnswerMessage(QMessageBox::No);
+        QSignalSpy finished(form_.get(), &TfrmBatch::LoadFinished);
+        const auto whenNotEmpty = TfrmBatch::TClearQuestion::WhenNotEmpty;
+        QVERIFY(form_->LoadFile(WriteFile("H2O\n", "one.txt"), whenNotEmpty));
+        QVERIFY(finished.wait(5000));
+        QCOMPARE(question.Shown, 0);
+        QVERIFY(form_->LoadFile(WriteFile("NaCl\n", "two.txt"), whenNotEmpty));
+        QVERIFY(finished.wait(5000));
+        QTRY_COMPARE(question.Shown, 1);
+        QCOMPARE(question.Text, QString("是否清空当前列表？"));
+        QCOMPARE(TableRows(*form_->Model).size(), 2);
+    }
+
     void secondLoadAppendsOrReplaces() {
         QVERIFY(Load("H2O\nNaCl\n"));
         form_->strgdFormular->SetCurrentRow(1);

@@ -37,7 +37,7 @@ class ZerafinDialogsTest(unittest.TestCase):
         self.process = self.session.start([self.program])
         self.assertTrue(self.session.wait_for(lambda: self.session.windows(CAPTION), 15),
                         "the main window did not appear")
-        self.main = self.session.windows(CAPTION)[0]
+        self.main = self.session.wait_window(CAPTION)
         self.session.run(["xdotool", "windowactivate", "--sync", self.main], check=False)
         time.sleep(0.3)
 
@@ -45,7 +45,7 @@ class ZerafinDialogsTest(unittest.TestCase):
         exact = "^%s$" % title
         self.assertTrue(self.session.wait_for(lambda: self.session.windows(exact), seconds),
                         "no window %r" % title)
-        return self.session.windows(exact)[0]
+        return self.session.wait_window(exact)
 
     def wait_gone(self, title, seconds=5):
         return self.session.wait_for(lambda: not self.session.windows("^%s$" % title), seconds)

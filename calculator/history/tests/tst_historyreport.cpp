@@ -197,6 +197,7 @@ private slots:
         form_->show();
         QCOMPARE(form_->windowTitle(), QString("历史- RTF模式，共1项"));
         QCOMPARE(form_->reHistory->toPlainText(), WaterBlock);
+        QVERIFY(form_->btnSave->isEnabled());
         QVERIFY(form_->btnSavePlainText->isEnabled());
         QCOMPARE(form_->reHistory->textCursor().position(), 0); // shown from its start
     }
@@ -219,6 +220,7 @@ private slots:
         QCOMPARE(form_->ReportedEntryCount, 0);
         QVERIFY(form_->reHistory->toPlainText().isEmpty());
         QCOMPARE(form_->windowTitle(), QString("历史- RTF模式，共0项"));
+        QVERIFY(!form_->btnSave->isEnabled());
         QVERIFY(!form_->btnSavePlainText->isEnabled());
     }
 

@@ -26,7 +26,7 @@ class IsotopeWindowTest(unittest.TestCase):
         self.process = self.session.start([program])
         self.assertTrue(self.session.wait_for(lambda: self.session.windows("^Zerafin"), 15),
                         "the main window did not appear")
-        self.main = self.session.windows("^Zerafin")[0]
+        self.main = self.session.wait_window("^Zerafin")
         self.session.run(["xdotool", "windowactivate", "--sync", self.main], check=False)
         time.sleep(0.3)
 
