@@ -5,6 +5,7 @@ with a notification service on the bus, with and without a tray, the balloons go
 Each test starts its own X server, window manager and private D-Bus session bus."""
 import ctypes
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -201,6 +202,17 @@ class TrayTest(SessionCase):
         self.copy("  H2O\n")
         self.assertIsNotNone(self.balloon("^H2O: 18\\.0153 "), "no balloon titled H2O")
 
+    def test_long_formula_is_cut_in_the_balloon_and_whole_after_its_click(self):
+        self.start()
+        formula = "-".join(["CuSO4"] * 17)  # 101 characters
+        self.copy(formula)
+        balloon = self.balloon("^" + re.escape(formula[:62]) + "…: ")
+        self.assertIsNotNone(balloon, "no balloon with the title cut to 63 characters")
+        self.click_middle(balloon)
+        self.assertTrue(self.session.wait_for(lambda: self.session.windows(MAIN), 5))
+        self.activate(self.window(MAIN))
+        self.assertEqual(self.copy_from_focus(), formula)
+
     def test_same_text_again_within_a_second_is_shown_once(self):
         self.start()
         self.copy("CuSO4")
@@ -387,10 +399,14 @@ class NotificationServiceTest(ServiceCase):
         self.assert_shows_result("NaCl", "58.4425")
         self.assertIsNone(program.poll())
 
-    def test_copied_text_is_trimmed(self):
+    def test_copied_text_is_trimmed_and_sent_whole(self):
         self.start()
         self.copy("  H2O\n")
         self.assertTrue(self.notified("H2O")["body"].startswith("18.0153\n"))
+        # The service gets the whole title (it wraps or cuts it as its desktop does).
+        formula = "-".join(["CuSO4"] * 17)
+        self.copy(formula)
+        self.notified(formula)
 
 
 @unittest.skipIf(needed_tools_missing() or service_missing(),
