@@ -59,8 +59,10 @@ void TNotifierBalloonSender::ShowWhenPlaced(int pollsLeft) {
         return;
     }
     waiting_ = true;
-    QTimer::singleShot(PlacementPollMsecs, this,
-                       [this, pollsLeft] { ShowWhenPlaced(pollsLeft - 1); });
+    // A balloon sent to a notification service meanwhile ends the wait.
+    QTimer::singleShot(PlacementPollMsecs, this, [this, pollsLeft] {
+        if (waiting_) ShowWhenPlaced(pollsLeft - 1);
+    });
 }
 
 void TNotifierBalloonSender::Send(quint32 id, const QString& title) {
