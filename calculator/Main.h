@@ -178,6 +178,7 @@ private:
     void CreateShell();
     void OnSimpleShown();
     void OnSimpleClosed();
+    void SetContentEnabled(bool enabled);
 
     QString settingsPath_;
     TExternalPrograms programs_;

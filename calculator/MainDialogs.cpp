@@ -5,6 +5,7 @@
 #include "Setting.h"
 #include "Settings.h"
 #include "Shell.h"
+#include "Simple.h"
 #include "shortnames.h"
 
 #include <QAction>
@@ -37,6 +38,9 @@ void TMainForm::ApplyTranslucency() {
 
 void TMainForm::ApplySettings() {
     ApplyTranslucency();
+    simpleForm->ApplyTranslucency();
+    // The bar is always on top and the dialog could not change the main window's state meanwhile:
+    // the main window keeps its own until compact mode ends.
     if (!CompactModeActive) ApplyOnTop();
     chem::ShortNamesEnabled = Settings.OpShort;
 }

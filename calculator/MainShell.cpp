@@ -6,6 +6,7 @@
 #include "BalloonTexts.h"
 #include "ClipboardFormula.h"
 #include "ClipboardWatch.h"
+#include "Setting.h"
 #include "Settings.h"
 #include "Shell.h"
 #include "Simple.h"
@@ -13,7 +14,9 @@
 #include "chemlib.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QClipboard>
+#include <QMenuBar>
 
 void TMainForm::CreateShell() {
     simpleForm = new TSimpleForm;
@@ -75,14 +78,24 @@ void TMainForm::CompactModeClick() {
     }
 }
 
+void TMainForm::SetContentEnabled(bool enabled) {
+    // The controls and menus, not the window: Qt would disable the dialogs it owns along with
+    // it, and the tray menu opens those in compact mode too.
+    centralWidget()->setEnabled(enabled);
+    menuBar()->setEnabled(enabled);
+}
+
 void TMainForm::OnSimpleShown() {
-    // The bar is the user's window now; this one stays out of the way until the bar closes.
-    setEnabled(false);
+    // The bar is the user's window now; this one stays out of the way until the bar closes, and
+    // its on-top state cannot be edited meanwhile.
+    SetContentEnabled(false);
+    if (settingForm_) settingForm_->chkOnTop->setEnabled(false);
     if (isVisible()) hide();
 }
 
 void TMainForm::OnSimpleClosed() {
-    setEnabled(true);
+    SetContentEnabled(true);
+    if (settingForm_) settingForm_->chkOnTop->setEnabled(true);
     // A window that was minimised comes back normal.
     setWindowState(StateBeforeCompact & ~Qt::WindowMinimized);
     show();

@@ -41,7 +41,7 @@ TTray::TTray(TMainForm& main, TSimpleForm& bar) : QObject(&main), main_(main), b
     CreateMenu();
     trayIcon->setContextMenu(popTray);
     connect(trayIcon, &QSystemTrayIcon::activated, this, &TTray::OnActivated);
-    SetBalloonSender(std::make_unique<TTrayBalloonSender>(*trayIcon));
+    SetBalloonSender(std::make_unique<TNotifierBalloonSender>(*trayIcon));
     SetTrayProbe(std::make_unique<TSystemTrayProbe>());
     trayWatch = new QTimer(this);
     trayWatch->setInterval(TrayWatchMsecs);
@@ -112,7 +112,8 @@ void TTray::SetTrayProbe(std::unique_ptr<TTrayProbe> probe) {
 }
 
 bool TTray::Available() const {
-    return probe_->Available();
+    // Only a tray that holds our icon can give the hidden window back.
+    return probe_->Available() && trayIcon->isVisible();
 }
 
 void TTray::OnTrayAppeared() {
@@ -121,6 +122,8 @@ void TTray::OnTrayAppeared() {
 }
 
 void TTray::CheckTrayStillThere() {
+    // A tray that came after the probe stopped looking gets the icon now.
+    if (!trayIcon->isVisible() && probe_->Available()) OnTrayAppeared();
     const bool mainHidden = !CompactModeActive && !main_.isVisible();
     const bool barHidden = CompactModeActive && !bar_.IsShownToUser();
     if ((!mainHidden && !barHidden) || Available()) return;

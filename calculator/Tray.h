@@ -62,7 +62,8 @@ public:
     static constexpr int TrayWatchMsecs = 2000;
     QTimer* trayWatch;
     // A tray that went away (a panel that quit or restarts) must not take the hidden window with
-    // it: the main window comes back minimised on the task bar, the compact bar comes back.
+    // it: the main window comes back minimised on the task bar, the compact bar comes back. A
+    // tray that comes only after the probe has given up looking gets the icon.
     void CheckTrayStillThere();
 
     // What is on screen now, for the menu and the clicks.

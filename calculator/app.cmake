@@ -15,7 +15,6 @@ add_library(zerafin_app STATIC
   platform/AppPaths.cpp platform/AppPaths.h
   platform/BalloonSender.cpp platform/BalloonSender.h
   platform/ClipboardWatch.cpp platform/ClipboardWatch.h
-  platform/TrayProbe.cpp platform/TrayProbe.h
   platform/ExternalPrograms.cpp platform/ExternalPrograms.h
   platform/TerminationSignals.cpp platform/TerminationSignals.h
 )

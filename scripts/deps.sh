@@ -24,7 +24,7 @@ test_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xdotool xclip fluxbox x11-utils xauth imagemagick wmctrl
   libreoffice-writer-nogui python3 bc python3-periodictable
-  unrtf dbus-daemon python3-dbus python3-gi
+  unrtf dbus-daemon python3-dbus python3-gi trayer
 )
 case "$task" in
   run) packages=("${run_packages[@]}") ;;

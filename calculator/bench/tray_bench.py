@@ -1,6 +1,8 @@
 """Zerafin in the background, timed in the real program under Xvfb with fluxbox and its tray:
-1. from another program's copy (xclip taking the clipboard) to the formula balloon on screen, for
-   formulas of 100 characters; the watch's fixed read delay is given separately and left out;
+1. from another program's copy (xclip taking the clipboard) to the formula balloon, for formulas
+   of 100 characters, the watch's fixed read delay given separately and left out: without a
+   notification service to Qt's own balloon on screen, and with the (fake) service on the
+   session bus to its Notify call arriving there;
 2. the processor time the program takes while idle: in the main window, with the compact bar
    below the top edge (no polling), and docked and slid up (the pointer polled).
 usage: tray_bench.py ZERAFIN [COPIES] [IDLE_SECONDS]"""
@@ -125,6 +127,36 @@ def copy_to_balloon(session, program, copies):
           % (READ_DELAY_MS, statistics.median(times), min(times), max(times), len(times)))
 
 
+def copy_to_notification(session, program, copies):
+    service = session.start_notifications()
+    p = start(session, program, "", "^Zerafin 6\\.5\\.0$")
+    service.wait_event(lambda e: e["event"] == "notify" and e["summary"] == "Zerafin提示", 10)
+    times = []
+    for i in range(copies):
+        text = formula(100, i)
+        owner = session.start(["xclip", "-selection", "clipboard", "-quiet"],
+                              stdin=subprocess.PIPE)
+        owner.stdin.write(text.encode())
+        time.sleep(0.3)  # xclip is running and waits for the end of its input
+        began = time.monotonic()
+        owner.stdin.close()  # now it takes the clipboard
+        try:
+            service.wait_event(lambda e: e["event"] == "notify" and e["summary"] == text, 5)
+        except RuntimeError:
+            raise SystemExit("no notification for %s" % text)
+        times.append((time.monotonic() - began) * 1000 - READ_DELAY_MS)
+        owner.kill()
+        owner.wait()
+        time.sleep(0.3)
+    p.kill()
+    p.wait()
+    service.process.kill()
+    service.process.wait()
+    print("copy to Notify at the notification service, 100-character formulas (the read delay "
+          "of %d ms left out): median %.1f ms, best %.1f ms, worst %.1f ms over %d copies"
+          % (READ_DELAY_MS, statistics.median(times), min(times), max(times), len(times)))
+
+
 def idle_cpu(session, program, seconds):
     cases = [
         ("main window", "", "^Zerafin 6\\.5\\.0$", False),
@@ -168,6 +200,7 @@ def main():
         program = os.path.join(folder, "Zerafin")
         shutil.copy2(program_file, program)
         copy_to_balloon(session, program, copies)
+        copy_to_notification(session, program, copies)
         idle_cpu(session, program, seconds)
 
 

@@ -44,6 +44,8 @@ public:
         emit Appeared();
     }
     void GoAway() { available_ = false; }
+    // A tray that comes after the probe has stopped looking: no signal.
+    void ComeUnannounced() { available_ = true; }
 
 private:
     bool available_;

@@ -4,6 +4,7 @@
 #include "AppWindows.h"
 #include "BalloonTexts.h"
 #include "Main.h"
+#include "Setting.h"
 #include "Settings.h"
 #include "Shell.h"
 #include "ShellFakes.h"
@@ -14,16 +15,20 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QDialog>
 #include <QFile>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextEdit>
 #include <QTimer>
+#include <QToolButton>
 
 #include <memory>
 
@@ -76,6 +81,13 @@ private:
         if (!compact) QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
     }
     TSimpleForm& Bar() const { return *form_->simpleForm; }
+    // In compact mode the main window's controls and menus are off (the window itself stays on,
+    // so that the dialogs it owns still work).
+    bool MainContentEnabled() const {
+        const bool central = form_->centralWidget()->isEnabled();
+        const bool menus = form_->menuBar()->isEnabled();
+        return central && menus && form_->isEnabled();
+    }
     quint32 FormulaBalloon(const QString& copied) {
         const int before = static_cast<int>(balloons_->shown.size());
         form_->ClipboardChanged(copied);
@@ -120,7 +132,7 @@ private slots:
         QVERIFY(Bar().isVisible());
         QVERIFY(CompactModeActive);
         QVERIFY(!form_->isVisible());
-        QVERIFY(!form_->isEnabled());
+        QVERIFY(!MainContentEnabled());
         QCOMPARE(balloons_->shown.size(), 1);
         QCOMPARE(balloons_->Last().text, CompactStartHintText);
         // The hint about the auto-hide was given: entering compact mode again says nothing more.
@@ -212,6 +224,23 @@ private slots:
         QVERIFY(form_->tray->trayWatch->isActive());
     }
 
+    void trayThatComesLateGetsTheIcon() {
+        NewForm(false);
+        Start();
+        QVERIFY(!form_->tray->trayIcon->isVisible());
+        probe_->ComeUnannounced();
+        // Until the icon is in the tray, the window must not hide into it.
+        form_->close();
+        QVERIFY(form_->isVisible());
+        QVERIFY(form_->isMinimized());
+        form_->ShowSaved(true);
+        form_->tray->CheckTrayStillThere();
+        QVERIFY(form_->tray->trayIcon->isVisible());
+        QCOMPARE(balloons_->Last().text, StartHintText); // the hint that waited for it
+        form_->close();
+        QVERIFY(!form_->isVisible());
+    }
+
     void trayClickAndShowItemToggleTheWindow() {
         Start();
         for (bool byMenu : {false, true}) {
@@ -243,7 +272,7 @@ private slots:
         QVERIFY(!CompactModeActive);
         QVERIFY(!Bar().isVisible());
         QVERIFY(form_->MainVisible());
-        QVERIFY(form_->isEnabled());
+        QVERIFY(MainContentEnabled());
     }
 
     // The tray menu.
@@ -505,7 +534,7 @@ private slots:
         QVERIFY(CompactModeActive);
         QVERIFY(Bar().isVisible());
         QVERIFY(!form_->isVisible());
-        QVERIFY(!form_->isEnabled());
+        QVERIFY(!MainContentEnabled());
         QCOMPARE(balloons_->shown.size(), before + 1);
         QCOMPARE(balloons_->Last().title, HintBalloonTitle);
         QCOMPARE(balloons_->Last().text, CompactHintText);
@@ -564,7 +593,7 @@ private slots:
         QVERIFY(!CompactModeActive);
         QVERIFY(!Bar().isVisible());
         QVERIFY(form_->MainVisible());
-        QVERIFY(form_->isEnabled());
+        QVERIFY(MainContentEnabled());
         QCOMPARE(form_->InputText(), QString("Fe2(SO4)3"));
         QCOMPARE(form_->edResult->text(), QString("399.8778"));
     }
@@ -579,6 +608,69 @@ private slots:
         form_->tray->NShowClick();
         QVERIFY(Bar().isVisible());
         QVERIFY(!form_->isVisible());
+    }
+
+    // The settings dialog's effects in compact mode: the bar takes the translucency, the main
+    // window keeps its on-top state (the bar is always on top), and the on-top box is off.
+
+    void applySettings_data() {
+        QTest::addColumn<bool>("compact");
+        QTest::newRow("main window") << false;
+        QTest::newRow("compact mode") << true;
+    }
+    void applySettings() {
+        QFETCH(bool, compact);
+        Start(compact);
+        Settings.OpBlend = true;
+        Settings.AlphaBlend = 153;
+        Settings.OpOnTop = true;
+        form_->ApplySettings();
+        QCOMPARE(qRound(Bar().windowOpacity() * 255), 153);
+        QCOMPARE(qRound(form_->windowOpacity() * 255), 153);
+        QCOMPARE(form_->isVisible(), !compact); // applying the settings does not bring it back
+        QCOMPARE(bool(form_->windowFlags() & Qt::WindowStaysOnTopHint), !compact);
+        QCOMPARE(form_->onTopAction->isChecked(), !compact);
+        QVERIFY(Bar().windowFlags() & Qt::WindowStaysOnTopHint);
+        QCOMPARE(Bar().isVisible(), compact);
+        if (!compact) return;
+        // Back in the main window, the next settings apply to it in full.
+        Bar().CloseBar();
+        Settings.OpBlend = false;
+        form_->ApplySettings();
+        QCOMPARE(Bar().windowOpacity(), 1.0);
+        QVERIFY(form_->windowFlags() & Qt::WindowStaysOnTopHint);
+        QVERIFY(form_->onTopAction->isChecked());
+        QVERIFY(form_->isVisible());
+    }
+
+    void onTopBoxIsOffWhileTheBarShows() {
+        Start();
+        QCheckBox* box = form_->SettingForm().chkOnTop;
+        QVERIFY(box->isEnabled());
+        form_->CompactModeClick();
+        QVERIFY(!box->isEnabled());
+        form_->tray->TrayIconClick(); // the bar hidden into the tray is still compact mode
+        QVERIFY(!box->isEnabled());
+        form_->tray->TrayIconClick();
+        Bar().btnReturn->click();
+        QVERIFY(!CompactModeActive);
+        QVERIFY(box->isEnabled());
+        // Opened in compact mode, the dialog shows the box off as well.
+        form_->CompactModeClick();
+        bool shown = false, enabledWhileShown = true, usable = false;
+        QTimer::singleShot(0, [&] {
+            shown = form_->SettingForm().isVisible();
+            enabledWhileShown = box->isEnabled();
+            usable = form_->SettingForm().btnOK->isEnabled() &&
+                     form_->SettingForm().chkClip->isEnabled();
+            form_->SettingForm().reject();
+        });
+        form_->SettingForm().exec();
+        QVERIFY(shown);
+        QVERIFY(usable); // the rest of the dialog works in compact mode
+        QVERIFY(!enabledWhileShown);
+        Bar().CloseBar();
+        QVERIFY(box->isEnabled());
     }
 
     void compactBarLayoutIsSavedFirst() {

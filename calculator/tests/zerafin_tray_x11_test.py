@@ -1,9 +1,11 @@
 """The real Zerafin in the background, under Xvfb with fluxbox as window manager: with its XEmbed
 tray (the icon, Qt's own balloons and their click, the clipboard watch fed by xclip, hiding into the
-tray, the compact bar and its auto-hide) and without a tray (the window stays on the task bar).
+tray, the compact bar and its auto-hide) and without a tray (the window stays on the task bar);
+with a notification service on the bus, with and without a tray, the balloons go there.
 Each test starts its own X server, window manager and private D-Bus session bus."""
 import ctypes
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -200,6 +202,17 @@ class TrayTest(SessionCase):
         self.copy("  H2O\n")
         self.assertIsNotNone(self.balloon("^H2O: 18\\.0153 "), "no balloon titled H2O")
 
+    def test_long_formula_is_cut_in_the_balloon_and_whole_after_its_click(self):
+        self.start()
+        formula = "-".join(["CuSO4"] * 17)  # 101 characters
+        self.copy(formula)
+        balloon = self.balloon("^" + re.escape(formula[:62]) + "…: ")
+        self.assertIsNotNone(balloon, "no balloon with the title cut to 63 characters")
+        self.click_middle(balloon)
+        self.assertTrue(self.session.wait_for(lambda: self.session.windows(MAIN), 5))
+        self.activate(self.window(MAIN))
+        self.assertEqual(self.copy_from_focus(), formula)
+
     def test_same_text_again_within_a_second_is_shown_once(self):
         self.start()
         self.copy("CuSO4")
@@ -299,6 +312,123 @@ class TrayTest(SessionCase):
         ini = self.read_ini()
         self.assertIn("isSimpleForm=1", ini)
         self.assertIn("SimpleLeft=200", ini)
+
+
+def service_missing():
+    from fake_notifications import interpreter
+    return interpreter() is None
+
+
+class ServiceCase(SessionCase):
+    """With the desktop's notification service (the fake one) on the session's bus: balloons go
+    there, not into Qt's own balloon, and its click (ActionInvoked "default") is the balloon's."""
+
+    def setUp(self):
+        super().setUp()
+        self.service = self.session.start_notifications()
+
+    def start(self, window=MAIN, hint=MAIN_HINT):
+        program = self.session.start([self.program])
+        self.assertTrue(self.session.wait_for(lambda: self.session.windows(window), 15),
+                        "no window %s appeared" % window)
+        if self.tray:
+            # The start-up hint points at the icon: it comes once the tray holds it.
+            self.notified("Zerafin提示", 10)
+        return program
+
+    def notified(self, summary, seconds=5):
+        """The Notify call whose summary is `summary`, once it arrives."""
+        try:
+            return self.service.wait_event(
+                lambda e: e["event"] == "notify" and e["summary"] == summary, seconds)
+        except RuntimeError:
+            self.fail("no notification %r; got %r\n%s" % (
+                summary, [n["summary"] for n in self.service.notifications()],
+                self.session.logs()))
+
+    def assert_nothing_for(self, *texts):
+        time.sleep(1.0)
+        summaries = [n["summary"] for n in self.service.notifications()]
+        for text in texts:
+            self.assertNotIn(text.strip(), summaries)
+
+    def click(self, notification):
+        self.service.command(do="invoke", id=notification["id"], action="default")
+
+    def assert_shows_result(self, formula, weight):
+        """The main window is back and shows the formula with its weight."""
+        self.assertTrue(self.session.wait_for(lambda: self.session.windows(MAIN), 5),
+                        "the click did not bring the main window back")
+        self.activate(self.window(MAIN))
+        self.assertEqual(self.copy_from_focus(), formula)
+        self.session.key("Tab")  # the live result next to it
+        self.assertEqual(self.copy_from_focus().strip(), weight)
+
+
+@unittest.skipIf(needed_tools_missing() or service_missing(),
+                 "missing: %s" % " ".join(needed_tools_missing() or ["python3-dbus/python3-gi"]))
+class NotificationServiceTest(ServiceCase):
+    """A tray host and a notification service, as on most desktops."""
+    tray = True
+
+    def test_formula_notification_and_its_click(self):
+        program = self.start()
+        hint = self.service.notifications()[0]
+        self.assertEqual(hint["body"], "您可以从这里切换到简易窗口模式。")
+        main = self.window(MAIN)
+        self.session.run(["wmctrl", "-i", "-c", main])
+        self.assertTrue(self.session.wait_for(lambda: self.hidden_in_tray(main), 5))
+        # A click on the hint does nothing.
+        self.click(hint)
+        time.sleep(0.5)
+        self.assertFalse(self.session.windows(MAIN), "the hint's click showed the window")
+
+        for text in ("nacl", "12.5"):
+            self.copy(text)
+        self.assert_nothing_for("nacl", "12.5")
+        self.copy("NaCl")
+        shown = self.notified("NaCl")
+        self.assertEqual(shown["body"], "58.4425\n\n点击此处获得详细结果...")
+        self.assertEqual(shown["app_name"], "Zerafin")
+        self.assertEqual(shown["expire_timeout"], 5000)
+        self.assertIn("default", shown["actions"][::2])
+        self.assertFalse(self.session.windows("^NaCl: "), "Qt drew a balloon of its own too")
+        self.assertFalse(self.session.windows(MAIN))
+
+        self.click(shown)
+        self.assert_shows_result("NaCl", "58.4425")
+        self.assertIsNone(program.poll())
+
+    def test_copied_text_is_trimmed_and_sent_whole(self):
+        self.start()
+        self.copy("  H2O\n")
+        self.assertTrue(self.notified("H2O")["body"].startswith("18.0153\n"))
+        # The service gets the whole title (it wraps or cuts it as its desktop does).
+        formula = "-".join(["CuSO4"] * 17)
+        self.copy(formula)
+        self.notified(formula)
+
+
+@unittest.skipIf(needed_tools_missing() or service_missing(),
+                 "missing: %s" % " ".join(needed_tools_missing() or ["python3-dbus/python3-gi"]))
+class NotificationServiceNoTrayTest(ServiceCase):
+    """GNOME without the AppIndicator extension: no tray, but a notification service."""
+    tray = False
+
+    def test_formula_notification_without_tray_and_its_click(self):
+        program = self.start()
+        main = self.window(MAIN)
+        self.session.run(["wmctrl", "-i", "-c", main])
+        self.assertTrue(self.session.wait_for(lambda: "Iconic" in self.session.wm_state(main), 5))
+        self.copy("nacl")
+        self.assert_nothing_for("nacl")
+        self.copy("NaCl")
+        shown = self.notified("NaCl")
+        self.assertIn("58.4425", shown["body"])
+        self.click(shown)
+        self.assert_shows_result("NaCl", "58.4425")
+        self.assertNotIn("Iconic", self.session.wm_state(main))
+        self.assertIsNone(program.poll())
 
 
 @unittest.skipIf(needed_tools_missing(), "missing: %s" % " ".join(needed_tools_missing()))

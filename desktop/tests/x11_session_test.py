@@ -70,6 +70,25 @@ class SessionTest(unittest.TestCase):
             self.assertIsNotNone(p.poll(), "a started process outlived the session")
         self.assertFalse(os.path.exists(session.tmp))
 
+    @unittest.skipIf(shutil.which("trayer") is None, "trayer is missing")
+    def test_tray_probe_finds_a_tray_that_comes_late(self):
+        session = X11Session(prefix="desktop-x11-")
+        init = os.path.join(session.home, ".fluxbox", "init")
+        with open(init) as f:
+            text = f.read()
+        with open(init, "w") as f:
+            f.write(text.replace("iconbar, systemtray", "iconbar"))
+        with session:
+            # No tray: the probe looks for its time and says no.
+            self.assertFalse(session.wait_for_tray(TRAYPROBE, 1), "a tray without a tray host")
+            probe = session.start([TRAYPROBE, "30"], name="trayprobe")
+            time.sleep(1.5)
+            self.assertIsNone(probe.poll(), "found a tray before there was one")
+            session.start(["trayer", "--edge", "bottom"])
+            self.assertTrue(session.wait_for(lambda: probe.poll() is not None, 15),
+                            "the tray that came late was not found")
+            self.assertEqual(probe.returncode, 0)
+
     def test_balloon_without_a_service_is_the_tray_icons_own(self):
         with X11Session(prefix="desktop-x11-") as session:
             self.assertTrue(session.wait_for_tray(TRAYPROBE), "no tray from fluxbox")

@@ -1,5 +1,5 @@
-// Whether a notification area (tray) is there to hold the icon. Without one, hiding the main
-// window would leave it unreachable, so it then minimises to the task bar instead.
+// Whether a notification area (tray) is there to hold a program's icon. Without one, hiding a
+// window into the tray would leave it unreachable, so the programs then keep it on the task bar.
 #pragma once
 
 #include <QObject>
@@ -20,9 +20,12 @@ class TSystemTrayProbe : public TTrayProbe {
     Q_OBJECT
 public:
     // Looks again every intervalMsecs, at most retries times, while no tray is found.
-    explicit TSystemTrayProbe(QObject* parent = nullptr, int retries = 10,
-                              int intervalMsecs = 2000);
+    explicit TSystemTrayProbe(QObject* parent = nullptr, int retries = DefaultRetries,
+                              int intervalMsecs = DefaultIntervalMsecs);
     bool Available() const override;
+
+    static constexpr int DefaultRetries = 10;
+    static constexpr int DefaultIntervalMsecs = 2000;
 
 private:
     void Retry();
