@@ -28,7 +28,8 @@ QString CssStyle(const TRunStyle& style) {
     QStringList css;
     const QString families = CssFamilies(style.Families);
     if (!families.isEmpty()) css << QStringLiteral("font-family:") + families;
-    css << QStringLiteral("font-size:%1pt").arg(style.PointSize, 0, 'g', 4);
+    if (style.PointSize > 0)
+        css << QStringLiteral("font-size:%1pt").arg(style.PointSize, 0, 'g', 4);
     if (style.Bold) css << QStringLiteral("font-weight:bold");
     if (style.Italic) css << QStringLiteral("font-style:italic");
     if (style.Underline || style.StrikeOut) {
@@ -175,13 +176,16 @@ QString WriteHtml(const TStyledText& text) {
         bool afterSpace = true;
         for (const TStyledRun& run : paragraph.Runs) {
             const TRunStyle::TPosition position = text.Styles[run.Style].Position;
-            out += QLatin1String("<span style=\"") + css[run.Style] + QLatin1String("\">");
+            // A run with nothing to say about its look is bare text: it takes the reader's.
+            const bool span = !css[run.Style].isEmpty();
+            if (span)
+                out += QLatin1String("<span style=\"") + css[run.Style] + QLatin1String("\">");
             if (position == TRunStyle::TPosition::Sub) out += QLatin1String("<sub>");
             if (position == TRunStyle::TPosition::Super) out += QLatin1String("<sup>");
             AppendText(out, run.Text, afterSpace);
             if (position == TRunStyle::TPosition::Sub) out += QLatin1String("</sub>");
             if (position == TRunStyle::TPosition::Super) out += QLatin1String("</sup>");
-            out += QLatin1String("</span>");
+            if (span) out += QLatin1String("</span>");
         }
         if (paragraph.Runs.empty()) out += QLatin1String("<br>");
         out += QLatin1String("</p>");

@@ -25,10 +25,10 @@ QMimeData* BuildRichTextMime(const TStyledText& text) {
     return mime;
 }
 
-QMimeData* BuildRichTextMime(const QTextDocument& document, int from, int to) {
-    return BuildRichTextMime(ReadStyledText(document, from, to));
+QMimeData* BuildRichTextMime(const QTextDocument& document, int from, int to, TUnsetFont unset) {
+    return BuildRichTextMime(ReadStyledText(document, from, to, unset));
 }
 
-QMimeData* BuildRichTextMime(const QTextDocument& document) {
-    return BuildRichTextMime(ReadStyledText(document));
+QMimeData* BuildRichTextMime(const QTextDocument& document, TUnsetFont unset) {
+    return BuildRichTextMime(ReadStyledText(document, unset));
 }

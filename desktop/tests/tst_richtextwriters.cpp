@@ -365,6 +365,74 @@ private slots:
         QVERIFY(!WriteRtf(text).contains("\\deftab"));
     }
 
+    // Text that names no font of its own, left to the reader: neither the HTML nor the RTF names
+    // a family or size for it (no \deff either), so the document it is pasted into decides;
+    // a run that came with a font keeps it, colours and positions stay.
+    void fontsLeftToTheReader() {
+        QTextDocument doc;
+        doc.setDefaultFont(BoxFont());
+        QTextCursor cursor(&doc);
+        QTextCharFormat sub;
+        sub.setVerticalAlignment(QTextCharFormat::AlignSubScript);
+        QTextCharFormat serif;
+        serif.setFontFamilies({u"Liberation Serif"_s});
+        serif.setFontPointSize(14);
+        QTextCharFormat red;
+        red.setForeground(QColor(255, 0, 0));
+        cursor.insertText(u"H"_s, QTextCharFormat());
+        cursor.insertText(u"2"_s, sub);
+        cursor.insertText(u"O "_s, QTextCharFormat());
+        cursor.insertText(u"NaCl"_s, serif);
+        cursor.insertText(u" x"_s, red);
+
+        const std::unique_ptr<QMimeData> mime(BuildRichTextMime(doc, TUnsetFont::Reader));
+        const QString html = mime->html();
+        QCOMPARE(html.count(u"font-family"_s), 1);
+        QCOMPARE(html.count(u"font-size"_s), 1);
+        QVERIFY2(html.contains(u"\">H<sub>2</sub>O <span style=\"font-family:'Liberation Serif';"
+                               "font-size:14pt\">NaCl</span><span style=\"color:#ff0000\"> x"
+                               "</span></p>"_s),
+                 qPrintable(html));
+        QTextDocument reread; // Qt's reader: the default font where none is named
+        QFont readerFont(u"Liberation Sans"_s);
+        readerFont.setPointSize(10);
+        reread.setDefaultFont(readerFont);
+        reread.setHtml(html);
+        QCOMPARE(reread.toPlainText(), u"H2O NaCl x"_s);
+        const TStyledText back = ReadStyledText(reread);
+        QCOMPARE(back.Styles.at(back.Paragraphs.at(0).Runs.at(0).Style).Families.value(0),
+                 u"Liberation Sans"_s);
+
+        const QByteArray rtf = mime->data(u"text/rtf"_s);
+        QVERIFY2(rtf.startsWith("{\\rtf1\\ansi\\ansicpg1252\\uc1\n{\\fonttbl{\\f0\\fnil "
+                                "Liberation Serif;}}"),
+                 rtf.constData());
+        QCOMPARE(RtfBody(rtf), QByteArray("\\pard\\plain\\ql {\\cf0 H}{\\cf0\\sub 2}{\\cf0 O }"
+                                          "{\\f0\\fs28\\cf0 NaCl}{\\cf1  x}}\n"));
+        const TRtfDocument reading = ReadRtf(rtf);
+        QVERIFY2(reading.Ok, qPrintable(reading.Error));
+        QCOMPARE(reading.DefaultFont, -1);
+        QStringList fonts;
+        for (const TRtfRun& run : reading.Paragraphs.value(0).Runs) fonts << run.Font;
+        QCOMPARE(fonts,
+                 QStringList({QString(), QString(), QString(), u"Liberation Serif"_s, QString()}));
+        QCOMPARE(reading.Paragraphs.value(0).Runs.value(1).Shift, -1);
+        QCOMPARE(reading.Paragraphs.value(0).Runs.value(4).Colour, QColor(255, 0, 0));
+
+        // No run with a font at all: an empty font table, and still a valid document.
+        QTextDocument plain;
+        plain.setDefaultFont(BoxFont());
+        plain.setPlainText(u"NaCl\nH2O"_s);
+        const QByteArray plainRtf = WriteRtf(ReadStyledText(plain, TUnsetFont::Reader));
+        QVERIFY2(plainRtf.contains("{\\fonttbl}") && !plainRtf.contains("\\deff") &&
+                     !plainRtf.contains("\\fs"),
+                 plainRtf.constData());
+        QVERIFY(BracesBalance(plainRtf));
+        QCOMPARE(ReadRtf(plainRtf).Text(), u"NaCl\nH2O"_s);
+        QCOMPARE(BareHtml(WriteHtml(ReadStyledText(plain, TUnsetFont::Reader))),
+                 u"<p>NaCl</p>\n<p>H2O</p>"_s);
+    }
+
     void mimeCarriesEveryForm() {
         const auto doc = Document(u"a\u00A0b\u2028c"_s);
         const std::unique_ptr<QMimeData> mime(BuildRichTextMime(*doc));

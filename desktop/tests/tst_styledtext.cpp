@@ -176,6 +176,59 @@ private slots:
         QVERIFY(text.Paragraphs.front().TabStops.empty());
     }
 
+    // Left to the reader, a run names only the family and size its own format gives; read for
+    // the screen, every run names the document's default where it has none of its own.
+    void fontsLeftToTheReader_data() {
+        QTest::addColumn<QString>("own"); // what the run's format sets
+        QTest::addColumn<QStringList>("families");
+        QTest::addColumn<double>("pointSize");
+        QTest::newRow("nothing") << u""_s << QStringList() << 0.0;
+        QTest::newRow("colour only") << u"colour"_s << QStringList() << 0.0;
+        QTest::newRow("bold only") << u"bold"_s << QStringList() << 0.0;
+        QTest::newRow("family") << u"family"_s << QStringList{u"Liberation Serif"_s} << 0.0;
+        QTest::newRow("point size") << u"points"_s << QStringList() << 14.0;
+        QTest::newRow("pixel size") << u"pixels"_s << QStringList() << 15.0;
+        QTest::newRow("whole font") << u"font"_s << QStringList{u"Liberation Sans"_s} << 9.0;
+    }
+    void fontsLeftToTheReader() {
+        QFETCH(QString, own);
+        QFETCH(QStringList, families);
+        QFETCH(double, pointSize);
+        QTextDocument doc;
+        QFont defaultFont;
+        defaultFont.setFamilies({u"Courier New"_s, u"monospace"_s});
+        defaultFont.setPixelSize(16);
+        doc.setDefaultFont(defaultFont);
+        QTextCharFormat format;
+        if (own == u"colour"_s) format.setForeground(QColor(255, 0, 0));
+        if (own == u"bold"_s) format.setFontWeight(QFont::Bold);
+        if (own == u"family"_s) format.setFontFamilies({u"Liberation Serif"_s});
+        if (own == u"points"_s) format.setFontPointSize(14);
+        if (own == u"pixels"_s) format.setProperty(QTextFormat::FontPixelSize, 20);
+        if (own == u"font"_s) {
+            QFont font(u"Liberation Sans"_s);
+            font.setPointSize(9);
+            format.setFont(font);
+        }
+        QTextCursor(&doc).insertText(u"H2O"_s, format);
+
+        const TStyledText reader = ReadStyledText(doc, TUnsetFont::Reader);
+        QCOMPARE(reader.Styles.size(), std::size_t(1));
+        QCOMPARE(reader.Styles[0].Families, families);
+        QCOMPARE(reader.Styles[0].PointSize, pointSize);
+        QVERIFY(reader.DefaultFamilies.isEmpty());
+        QCOMPARE(reader.Styles[0].Bold, own == u"bold"_s);
+        QCOMPARE(reader.Styles[0].Colour.isValid(), own == u"colour"_s);
+
+        // For the screen: what the text shows, every time.
+        const TStyledText screen = ReadStyledText(doc);
+        QCOMPARE(screen.Styles[0].Families, families.isEmpty() ? defaultFont.families() : families);
+        QCOMPARE(screen.Styles[0].PointSize, pointSize > 0 ? pointSize : 12.0);
+        QCOMPARE(screen.DefaultFamilies, defaultFont.families());
+        // Whatever the range, the same.
+        QCOMPARE(ReadStyledText(doc, 1, 2, TUnsetFont::Reader).Styles.at(0).Families, families);
+    }
+
     void tabInterval() {
         QTextDocument doc;
         QCOMPARE(ReadStyledText(doc).TabInterval, 0.0); // Qt's own default
