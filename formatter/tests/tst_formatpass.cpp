@@ -55,6 +55,20 @@ void FormatPassTest::alignsEveryCharacter_data() {
     QTest::newRow("raised plain number reset") << "x (5)" << "...^." << "x (5)" << ".....";
     QTest::newRow("lowered formula number kept") << "E5 n+" << "._..^" << "E5 n+" << "._..^";
     QTest::newRow("raised non-digit untouched") << "a*b" << ".^." << "a*b" << ".^.";
+    // A point belongs to a number only when a digit follows it: a full stop stays on the baseline.
+    QTest::newRow("point: 2.")              << "2." << "" << "2." << "..";
+    QTest::newRow("point: Fig.")            << "Fig." << "" << "Fig." << "....";
+    QTest::newRow("point: 1.5")             << "1.5" << "" << "1.5" << "...";
+    QTest::newRow("point: C1.5H3")          << "C1.5H3" << "" << "C1.5H3" << ".___._";
+    QTest::newRow("point: H2O.")            << "H2O." << "" << "H2O." << "._..";
+    QTest::newRow("point: pH 7.4")          << "pH 7.4" << "" << "pH 7.4" << "......";
+    QTest::newRow("point: Ca3(PO4)2.")      << "Ca3(PO4)2." << "" << "Ca3(PO4)2." << ".._..._._.";
+    QTest::newRow("point: sentence")        << "Add H2SO4. Then" << "" << "Add H2SO4. Then" << "....._.._......";
+    QTest::newRow("point: two points")      << "H2O..5" << "" << "H2O..5" << "._....";
+    QTest::newRow("point: leading .5")      << "C.5H" << "" << "C.5H" << ".__.";
+    QTest::newRow("point: hydrate reading") << "CuSO4.5H2O" << "" << "CuSO4.5H2O" << "....___._.";
+    QTest::newRow("point: after a mark")    << "Fe`3." << "" << "Fe3." << "..^.";
+    QTest::newRow("point: mark, decimal")   << "Fe`2.5." << "" << "Fe2.5." << "..^^^.";
     // clang-format on
 }
 
