@@ -6,11 +6,11 @@
 #include "ClipboardWatch.h"
 #include "FormulaPass.h"
 #include "FormulaScan.h"
+#include "PasteGuard.h"
 #include "PelbarFonts.h"
 #include "PelbarIcons.h"
 #include "PelbarTexts.h"
 #include "RichTextBox.h"
-#include "RichTextMime.h"
 #include "TrayProbe.h"
 #include "WindowRaiser.h"
 
@@ -46,6 +46,11 @@ template <typename T, typename Make> T* Owned(T* given, std::unique_ptr<T>& owne
     if (given) return given;
     owner.reset(make());
     return owner.get();
+}
+
+// Tells two clipboard contents apart without keeping a long text twice.
+size_t ContentKey(const QMimeData& data) {
+    return qHashMulti(0, data.text(), data.html());
 }
 
 // The text length as the user's editor counts it: every line break as CR LF.
@@ -216,12 +221,18 @@ void TPelbar::resizeEvent(QResizeEvent* event) {
 }
 
 void TPelbar::btnPasteClick() {
-    reSource->InsertClipboardData(QGuiApplication::clipboard()->mimeData(QClipboard::Clipboard));
-    reSource->PutCaretAtEnd();
+    PasteIntoSource(QGuiApplication::clipboard()->mimeData(QClipboard::Clipboard));
+}
+
+// An empty or unreadable clipboard pastes nothing and leaves the caret where it was.
+void TPelbar::PasteIntoSource(const QMimeData* data) {
+    if (reSource->InsertClipboardData(data)) reSource->PutCaretAtEnd();
 }
 
 void TPelbar::btnClearClick() {
     reSource->clear();
+    // The box would keep the format at the caret, the last paste's font, for the next typing.
+    reSource->setCurrentCharFormat(typingFormat_);
 }
 
 void TPelbar::btnFontClick() {
@@ -274,6 +285,8 @@ void TPelbar::ApplySourceFont(const QFont& chosen) {
     }
     cursor.endEditBlock();
     reSource->setFont(font); // the font of text typed from now on
+    typingFormat_ = QTextCharFormat();
+    useFont(typingFormat_); // also after "清除（左）"
     QTextCharFormat typing = reSource->currentCharFormat();
     useFont(typing);
     reSource->setCurrentCharFormat(typing);
@@ -323,7 +336,7 @@ void TPelbar::btnFormatClick() {
 // The whole result, up to but not including the final paragraph mark. (Nothing is selected for
 // it: selecting would scroll, and scrolling lays out the whole text at once.)
 void TPelbar::btnCopyClick() {
-    QMimeData* mime = BuildRichTextMime(*reTarget->document());
+    QMimeData* mime = TRichTextBox::ClipboardData(*reTarget->document());
     CopyingToClipboard = true;
     lastCopiedHtml_ = mime->html();
     QGuiApplication::clipboard()->setMimeData(mime, QClipboard::Clipboard);
@@ -420,7 +433,8 @@ void TPelbar::changeEvent(QEvent* event) {
 
 void TPelbar::ClipboardChanged() {
     if (CopyingToClipboard) return; // our own copy, reported while it is made
-    clipboardSettle_.start();       // a burst of changes is read once, when it settles
+    if (handlingClipboard_) changedDuringPass_ = true;
+    clipboardSettle_.start(); // a burst of changes is read once, when it settles
 }
 
 bool TPelbar::IsOwnCopy(const QMimeData* mime) const {
@@ -434,11 +448,13 @@ void TPelbar::ProcessClipboardChange() {
     situation.Automatic = chkAuto->isChecked();
     situation.AppActive = activity_->IsActive();
     situation.Busy = Busy || handlingClipboard_;
+    std::unique_ptr<QMimeData> offered;
     if (situation.Automatic && !situation.AppActive) {
-        const QMimeData* mime = QGuiApplication::clipboard()->mimeData(QClipboard::Clipboard);
-        situation.OwnCopy = IsOwnCopy(mime);
-        situation.TextOffered = mime && ((mime->hasText() && !mime->text().isEmpty()) ||
-                                         (mime->hasHtml() && !mime->html().isEmpty()));
+        // Read once: what is judged is what gets formatted, even when the copying program quits
+        // or another one copies meanwhile.
+        offered = CopyPastableData(QGuiApplication::clipboard()->mimeData(QClipboard::Clipboard));
+        situation.OwnCopy = IsOwnCopy(offered.get());
+        situation.TextOffered = HoldsText(offered.get());
     }
     switch (DecideClipboardAction(situation)) {
     case TClipboardAction::Ignore:
@@ -450,9 +466,27 @@ void TPelbar::ProcessClipboardChange() {
         break;
     }
     handlingClipboard_ = true;
+    changedDuringPass_ = false;
+    const size_t processedKey = ContentKey(*offered);
     btnClearClick();
-    btnPasteClick();
+    PasteIntoSource(offered.get());
+    offered.reset(); // the source box holds the text now
     btnFormatClick();
-    btnCopyClick();
+    // A newer copy made during the pass stays on the clipboard; the result stays in the window,
+    // for "复制到剪贴板".
+    if (!NewerCopyOnClipboard(processedKey)) btnCopyClick();
     handlingClipboard_ = false;
+}
+
+// True when another program has put something other than the processed text on the clipboard
+// since the round began. An empty clipboard (the copying program quit) or the same text offered
+// again (a clipboard manager taking it over) is no newer copy: nothing is lost by the result.
+bool TPelbar::NewerCopyOnClipboard(size_t processedKey) {
+    // Changes that arrived during the pass's last steps are reported now.
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    if (!changedDuringPass_) return false;
+    const QMimeData* now = QGuiApplication::clipboard()->mimeData(QClipboard::Clipboard);
+    if (!now || now->formats().isEmpty()) return false;
+    const std::unique_ptr<QMimeData> copy = CopyPastableData(now);
+    return !copy || ContentKey(*copy) != processedKey;
 }

@@ -6,6 +6,7 @@
 
 #include <QIcon>
 #include <QString>
+#include <QTextCharFormat>
 #include <QTimer>
 #include <QWidget>
 #include <memory>
@@ -86,6 +87,8 @@ private:
     void CreateTray();
     void FormResize();
     void ProcessClipboardChange();
+    void PasteIntoSource(const QMimeData* data);
+    bool NewerCopyOnClipboard(size_t processedKey);
     bool IsShown() const;
     void HideToTray();
     void ShowFromTray();
@@ -104,5 +107,7 @@ private:
 
     QTimer clipboardSettle_;
     bool handlingClipboard_ = false;
+    bool changedDuringPass_ = false; // another program copied while the automatic round ran
+    QTextCharFormat typingFormat_;   // what typed text starts with: the chosen font, or nothing
     QString lastCopiedHtml_; // what Pelbar last put on the clipboard, to know it when served back
 };
