@@ -157,6 +157,11 @@ QString WriteHtml(const TStyledText& text) {
 
     QString out = QStringLiteral("<html><head><meta charset=\"utf-8\"></head><body>\n"
                                  "<!--StartFragment-->");
+    // Several paragraphs share the white-space rule through one enclosing block instead of each
+    // repeating it: in a long text of short lines that is a fifth of the page. (It is inherited,
+    // by Qt's reader too; a single paragraph carries it itself.)
+    const bool shared = text.Paragraphs.size() > 1;
+    if (shared) out += QLatin1String("<div style=\"white-space:pre-wrap\">");
     for (const TStyledParagraph& paragraph : text.Paragraphs) {
         // A line break between paragraphs only: after the last, Qt's reader (a paste into a
         // Qt program) would take it for a trailing space.
@@ -167,7 +172,8 @@ QString WriteHtml(const TStyledText& text) {
             out += QLatin1String("<p align=\"") + align + u'"';
         else
             out += QLatin1String("<p");
-        out += QLatin1String(" style=\"margin:0;white-space:pre-wrap");
+        out += QLatin1String(" style=\"margin:0");
+        if (!shared) out += QLatin1String(";white-space:pre-wrap");
         if (!align.isEmpty()) out += QLatin1String(";text-align:") + align;
         // An empty paragraph holds a <br>, or browsers give it no height; Qt's own reader is
         // told that the <br> is no text of its own.
@@ -190,6 +196,7 @@ QString WriteHtml(const TStyledText& text) {
         if (paragraph.Runs.empty()) out += QLatin1String("<br>");
         out += QLatin1String("</p>");
     }
+    if (shared) out += QLatin1String("</div>");
     out += QLatin1String("<!--EndFragment-->\n</body></html>\n");
     return out;
 }

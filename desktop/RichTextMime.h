@@ -7,6 +7,8 @@
 
 #include <QStringList>
 
+#include <memory>
+
 class QMimeData;
 class QTextDocument;
 
@@ -22,3 +24,9 @@ QMimeData* BuildRichTextMime(const QTextDocument& document, int from, int to,
 // The whole document; its final paragraph mark is left out, so a paste adds no empty line.
 QMimeData* BuildRichTextMime(const QTextDocument& document,
                              TUnsetFont unset = TUnsetFont::Document);
+
+// The same forms for the whole document, each written only when a program asks for it: a long
+// text's HTML and RTF take several times its memory, and a paste asks for one form. The data
+// shares the document, which must not change from now on: its owner only reads or drops it.
+QMimeData* BuildRichTextMimeOnRequest(std::shared_ptr<const QTextDocument> document,
+                                      TUnsetFont unset = TUnsetFont::Document);

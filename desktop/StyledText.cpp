@@ -196,6 +196,36 @@ TStyledText ReadStyledText(const QTextDocument& document, int from, int to, TUns
     return out;
 }
 
+QString ReadPlainText(const QTextDocument& document, int from, int to) {
+    QString out;
+    out.reserve(std::max(0, to - from));
+    bool first = true;
+    for (QTextBlock block = document.findBlock(from); block.isValid() && block.position() <= to;
+         block = block.next()) {
+        if (!first) out += u'\n';
+        first = false;
+        const int start = std::max(block.position(), from);
+        const int end = std::min(block.position() + block.length() - 1, to);
+        if (start >= end) continue;
+        const QString text = block.text();
+        for (qsizetype i = start - block.position(); i < end - block.position(); ++i) {
+            const QChar c = text[i];
+            if (Ignored(c)) continue;
+            if (c == QChar::LineSeparator)
+                out += u'\n';
+            else if (c == QChar::Nbsp)
+                out += u' ';
+            else
+                out += c;
+        }
+    }
+    return out;
+}
+
+QString ReadPlainText(const QTextDocument& document) {
+    return ReadPlainText(document, 0, document.characterCount() - 1);
+}
+
 TStyledText ReadStyledText(const QTextDocument& document, TUnsetFont unset) {
     return ReadStyledText(document, 0, document.characterCount() - 1, unset);
 }

@@ -71,5 +71,9 @@ TStyledText ReadStyledText(const QTextDocument& document, int from, int to,
 // The whole document.
 TStyledText ReadStyledText(const QTextDocument& document, TUnsetFont unset = TUnsetFont::Document);
 
+// The text of [from, to) as ReadStyledText(...).PlainText() gives it, without reading the styles.
+QString ReadPlainText(const QTextDocument& document, int from, int to);
+QString ReadPlainText(const QTextDocument& document); // the whole document
+
 // Qt measures tab stops in pixels at 96 per inch; word processors in points.
 double PixelsToPoints(double pixels);

@@ -4,6 +4,7 @@
 #include "Balloons.h"
 #include "ClipboardGate.h"
 #include "ClipboardWatch.h"
+#include "DocumentCopy.h"
 #include "FormulaPass.h"
 #include "FormulaScan.h"
 #include "PasteGuard.h"
@@ -11,6 +12,7 @@
 #include "PelbarIcons.h"
 #include "PelbarTexts.h"
 #include "RichTextBox.h"
+#include "StyledText.h"
 #include "TrayProbe.h"
 #include "WindowRaiser.h"
 
@@ -48,17 +50,16 @@ template <typename T, typename Make> T* Owned(T* given, std::unique_ptr<T>& owne
     return owner.get();
 }
 
+// Every form of the data, written out.
+QMimeData* WrittenOut(const QMimeData& data) {
+    auto* copy = new QMimeData;
+    for (const QString& format : data.formats()) copy->setData(format, data.data(format));
+    return copy;
+}
+
 // Tells two clipboard contents apart without keeping a long text twice.
 size_t ContentKey(const QMimeData& data) {
     return qHashMulti(0, data.text(), data.html());
-}
-
-// The text length as the user's editor counts it: every line break as CR LF.
-int CountedLength(const QString& text) {
-    int length = static_cast<int>(text.size());
-    for (QChar c : text)
-        if (FormulaChars::IsLineBreak(c)) ++length;
-    return length;
 }
 
 } // namespace
@@ -100,6 +101,13 @@ TPelbar::~TPelbar() {
     trayIcon->hide();
     // A watch given from outside may outlive the window: no more changes reported to it.
     disconnect(watch_, nullptr, this, nullptr);
+    // The clipboard may still offer the last result, written from its document on request: it
+    // is written out now, while the program still runs, so that a clipboard manager can keep it
+    // and the document goes with the window.
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    if (offered_ && clipboard->mimeData(QClipboard::Clipboard) == offered_)
+        clipboard->setMimeData(WrittenOut(*offered_), QClipboard::Clipboard);
+    reTarget->setDocument(nullptr); // not the result, which goes now
 }
 
 void TPelbar::CreateControls() {
@@ -312,18 +320,14 @@ void TPelbar::btnFormatClick() {
     SetBusyLook(true);
 
     // The result is built aside and shown when complete: the box never shows a half-done text.
-    QTextDocument* result = reSource->document()->clone(reTarget);
-    result->setUndoRedoEnabled(false);
-    const QString rawText = result->toRawText(); // read once: counted here, scanned by the pass
-    if (CountedLength(rawText) > LongTextLimit) ShowBalloon(LongText, BalloonMsecs);
+    std::shared_ptr<QTextDocument> result(CopyDocument(*reSource->document(), nullptr));
+    if (CountedLength(*result) > LongTextLimit) ShowBalloon(LongText, BalloonMsecs);
     TKeepAlivePacer pacer([] { QCoreApplication::processEvents(); }, KeepAliveEvery);
-    FormatFormulas(*result, rawText, pacer);
+    FormatFormulas(*result, pacer);
 
-    // The box deletes the document it made itself; the ones made here are deleted here.
-    QTextDocument* previous = reTarget->document();
-    const bool madeHere = previous->parent() == reTarget;
-    reTarget->setDocument(result);
-    if (madeHere) previous->deleteLater();
+    // The previous result goes now, unless the clipboard still offers it.
+    reTarget->setDocument(result.get());
+    result_ = std::move(result);
     reTarget->PutCaretAtEnd();
 
     SetBusyLook(false);
@@ -336,9 +340,13 @@ void TPelbar::btnFormatClick() {
 // The whole result, up to but not including the final paragraph mark. (Nothing is selected for
 // it: selecting would scroll, and scrolling lays out the whole text at once.)
 void TPelbar::btnCopyClick() {
-    QMimeData* mime = TRichTextBox::ClipboardData(*reTarget->document());
+    const QTextDocument& shown = *reTarget->document();
+    QMimeData* mime = result_.get() == &shown ? TRichTextBox::ClipboardData(result_)
+                                              : TRichTextBox::ClipboardData(shown);
+    lastCopiedTextKey_ = qHash(ReadPlainText(shown));
+    copiedOnce_ = true;
+    offered_ = mime;
     CopyingToClipboard = true;
-    lastCopiedHtml_ = mime->html();
     QGuiApplication::clipboard()->setMimeData(mime, QClipboard::Clipboard);
     CopyingToClipboard = false;
 }
@@ -440,7 +448,7 @@ void TPelbar::ClipboardChanged() {
 bool TPelbar::IsOwnCopy(const QMimeData* mime) const {
     if (CopyingToClipboard || watch_->OwnsClipboard()) return true;
     // Our result served back by another program (a clipboard manager keeping the content).
-    return mime && !lastCopiedHtml_.isEmpty() && mime->hasHtml() && mime->html() == lastCopiedHtml_;
+    return mime && copiedOnce_ && mime->hasHtml() && qHash(mime->text()) == lastCopiedTextKey_;
 }
 
 void TPelbar::ProcessClipboardChange() {

@@ -5,6 +5,7 @@
 #include "PelbarShims.h"
 
 #include <QIcon>
+#include <QPointer>
 #include <QString>
 #include <QTextCharFormat>
 #include <QTimer>
@@ -109,5 +110,9 @@ private:
     bool handlingClipboard_ = false;
     bool changedDuringPass_ = false; // another program copied while the automatic round ran
     QTextCharFormat typingFormat_;   // what typed text starts with: the chosen font, or nothing
-    QString lastCopiedHtml_; // what Pelbar last put on the clipboard, to know it when served back
+    // The result reTarget shows; it never changes, and the clipboard may share it.
+    std::shared_ptr<QTextDocument> result_;
+    QPointer<QMimeData> offered_;  // what Pelbar last put on the clipboard, while it lives
+    size_t lastCopiedTextKey_ = 0; // and its text, to know it when another program serves it back
+    bool copiedOnce_ = false;
 };

@@ -79,6 +79,10 @@ QMimeData* TRichTextBox::ClipboardData(const QTextDocument& document) {
     return BuildRichTextMime(document, TUnsetFont::Reader);
 }
 
+QMimeData* TRichTextBox::ClipboardData(std::shared_ptr<const QTextDocument> document) {
+    return BuildRichTextMimeOnRequest(std::move(document), TUnsetFont::Reader);
+}
+
 // An empty (not null) answer: a null one would make the document read the file itself.
 QVariant TRichTextBox::loadResource(int, const QUrl&) {
     return QVariant(QByteArray());

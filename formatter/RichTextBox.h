@@ -9,6 +9,8 @@
 #include <QPointer>
 #include <QTimer>
 
+#include <memory>
+
 class QTextDocument;
 
 class TRichTextBox : public TPasteSafeTextEdit {
@@ -23,6 +25,9 @@ public:
     // its own names none, so it takes the font of the document it is pasted into.
     static QMimeData* ClipboardData(const QTextDocument& document, int from, int to);
     static QMimeData* ClipboardData(const QTextDocument& document); // all but the final mark
+    // The same for a document that no longer changes, each form written when a program asks for
+    // it: the HTML and RTF of a long text take several times its memory.
+    static QMimeData* ClipboardData(std::shared_ptr<const QTextDocument> document);
     // Puts the caret at the end of the text. Moving the caret scrolls to it, which needs the whole
     // text laid out; a long text is laid out in the background, so the caret waits for that
     // instead of freezing the window. A caret the user placed meanwhile is left alone.

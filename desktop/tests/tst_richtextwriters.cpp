@@ -430,7 +430,83 @@ private slots:
         QVERIFY(BracesBalance(plainRtf));
         QCOMPARE(ReadRtf(plainRtf).Text(), u"NaCl\nH2O"_s);
         QCOMPARE(BareHtml(WriteHtml(ReadStyledText(plain, TUnsetFont::Reader))),
-                 u"<p>NaCl</p>\n<p>H2O</p>"_s);
+                 u"<div><p>NaCl</p>\n<p>H2O</p></div>"_s);
+    }
+
+    // Several paragraphs state the white-space rule once, on a block around them; readers
+    // inherit it, so tabs and runs of spaces stay in every paragraph. One paragraph carries it.
+    void paragraphsShareTheWhiteSpaceRule_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("opening"); // what the fragment starts with
+        QTest::newRow("one paragraph")
+            << u"a\tb  c"_s << u"<p style=\"margin:0;white-space:pre-wrap\">"_s;
+        QTest::newRow("several paragraphs")
+            << u"a\tb  c\nH2O\n\n x\t"_s
+            << u"<div style=\"white-space:pre-wrap\"><p style=\"margin:0\">"_s;
+    }
+    void paragraphsShareTheWhiteSpaceRule() {
+        QFETCH(QString, text);
+        QFETCH(QString, opening);
+        QTextDocument doc;
+        doc.setDefaultFont(BoxFont());
+        doc.setPlainText(text);
+        const QString html = WriteHtml(ReadStyledText(doc));
+        QVERIFY2(html.contains(u"<!--StartFragment-->"_s + opening), qPrintable(html));
+        QCOMPARE(html.count(u"white-space"_s), 1);
+        QTextDocument reread;
+        reread.setHtml(html);
+        QCOMPARE(reread.toPlainText(), text);
+        QCOMPARE(reread.blockCount(), doc.blockCount());
+    }
+
+    // Written on request, the forms are those written at once; the data keeps the document
+    // alive, and lets it go with itself.
+    void onRequestGivesTheSameForms_data() {
+        QTest::addColumn<bool>("fontsLeftToReader");
+        QTest::newRow("fonts named") << false;
+        QTest::newRow("fonts left to the reader") << true;
+    }
+    void onRequestGivesTheSameForms() {
+        QFETCH(bool, fontsLeftToReader);
+        const TUnsetFont unset = fontsLeftToReader ? TUnsetFont::Reader : TUnsetFont::Document;
+        auto doc = std::make_shared<QTextDocument>();
+        doc->setDefaultFont(BoxFont());
+        QTextCursor cursor(doc.get());
+        QTextCharFormat sub;
+        sub.setVerticalAlignment(QTextCharFormat::AlignSubScript);
+        sub.setForeground(QColor(0, 0, 255));
+        cursor.insertText(u"Fe"_s);
+        cursor.insertText(u"2"_s, sub);
+        cursor.insertText(u"O"_s, QTextCharFormat());
+        cursor.insertText(u"3 硫酸\tC:\\dir {13C}\u00A0x\u2028y"_s);
+        cursor.insertBlock();
+        cursor.insertText(u"H"_s);
+        cursor.insertText(u"2"_s, sub);
+        cursor.insertText(u"O"_s, QTextCharFormat());
+
+        const std::unique_ptr<QMimeData> now(BuildRichTextMime(*doc, unset));
+        std::unique_ptr<QMimeData> later(BuildRichTextMimeOnRequest(doc, unset));
+        const std::weak_ptr<QTextDocument> watched = doc;
+        doc.reset(); // the owner lets go: the data keeps the document
+        QVERIFY(!watched.expired());
+
+        QStringList formats = later->formats();
+        QStringList expected = now->formats();
+        formats.sort();
+        expected.sort();
+        QCOMPARE(formats, expected);
+        QVERIFY(later->hasText() && later->hasHtml());
+        QVERIFY(later->hasFormat(u"application/rtf"_s));
+        QVERIFY(!later->hasFormat(u"image/png"_s));
+        QCOMPARE(later->text(), now->text());
+        QCOMPARE(later->html(), now->html());
+        for (const QString& type : RichTextRtfTypes()) QCOMPARE(later->data(type), now->data(type));
+        QCOMPARE(later->data(u"text/plain"_s), now->text().toUtf8());
+        QCOMPARE(later->data(u"text/html"_s), now->html().toUtf8());
+        QVERIFY(later->data(u"image/png"_s).isEmpty());
+
+        later.reset();
+        QVERIFY(watched.expired());
     }
 
     void mimeCarriesEveryForm() {

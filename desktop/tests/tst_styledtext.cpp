@@ -73,6 +73,8 @@ private slots:
         // The whole document is the range up to its final paragraph mark.
         if (from == 0 && to == doc.characterCount() - 1)
             QCOMPARE(Describe(ReadStyledText(doc)), runs);
+        // The plain text alone, read without the styles, is the same.
+        QCOMPARE(ReadPlainText(doc, from, to), plain);
     }
 
     // Styles resolved against the default font: fragments whose formats differ only in what
@@ -141,6 +143,7 @@ private slots:
         const TStyledText text = ReadStyledText(doc);
         QCOMPARE(text.Paragraphs.at(0).Runs.at(0).Text, u"ab\tc\u2028d\u00A0e"_s);
         QCOMPARE(text.PlainText(), u"ab\tc\nd e"_s);
+        QCOMPARE(ReadPlainText(doc), u"ab\tc\nd e"_s);
         QTextDocument picture;
         QTextCursor(&picture).insertImage(QImage(4, 4, QImage::Format_RGB32));
         QVERIFY(ReadStyledText(picture).Paragraphs.at(0).Runs.empty());

@@ -8,6 +8,7 @@
 #include "PelbarTexts.h"
 #include "RichFixture.h"
 #include "RichTextBox.h"
+#include "RichTextMime.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -68,6 +69,7 @@ private slots:
     void pasteTakesHtmlElsePlainText();
     void clearEmptiesOnlyTheSource();
     void copyGivesRichTextWithoutFinalMark();
+    void copiedResultOutlivesTheNextPassAndTheWindow();
     void automaticProcessingFormatsCopiedText();
     void automaticProcessingStartsNothing_data();
     void automaticProcessingStartsNothing();
@@ -275,6 +277,11 @@ void PelbarWindowTest::longTextBalloon_data() {
         << QString(3999, u'a') + u'\n' + QString(3999, u'a') << false;
     QTest::newRow("8000 + one break = 8001")
         << QString(4000, u'a') + u'\n' + QString(3999, u'a') << true;
+    // A line break inside a paragraph (a pasted <br>) counts the same.
+    QTest::newRow("7999 + one line separator = 8000")
+        << QString(3999, u'a') + QChar(QChar::LineSeparator) + QString(3999, u'a') << false;
+    QTest::newRow("8000 + one line separator = 8001")
+        << QString(4000, u'a') + QChar(QChar::LineSeparator) + QString(3999, u'a') << true;
 }
 
 void PelbarWindowTest::longTextBalloon() {
@@ -321,9 +328,11 @@ void PelbarWindowTest::copyGivesRichTextWithoutFinalMark() {
     w_->reSource->setPlainText(QStringLiteral("Fe2(SO4)3\nFe`3+"));
     w_->btnFormatClick();
     QList<bool> copyingWhileChanged;
-    connect(Clipboard(), &QClipboard::dataChanged, w_.get(),
-            [&] { copyingWhileChanged << w_->CopyingToClipboard; });
+    const QMetaObject::Connection spy =
+        connect(Clipboard(), &QClipboard::dataChanged, w_.get(),
+                [&] { copyingWhileChanged << w_->CopyingToClipboard; });
     w_->btnCopyClick();
+    disconnect(spy);
     QCOMPARE(copyingWhileChanged, QList<bool>{true});
     QVERIFY(!w_->CopyingToClipboard);
     const QMimeData* mime = Clipboard()->mimeData();
@@ -336,6 +345,33 @@ void PelbarWindowTest::copyGivesRichTextWithoutFinalMark() {
         QVERIFY2(rtf.contains("\\sub 2}") && rtf.contains("\\super 3+}"), qPrintable(type));
         QCOMPARE(rtf.count("\\par\n"), 1);
     }
+}
+
+// The clipboard writes the copied result when a program asks for it: what it gives stays the copied
+// result after the next pass has replaced the one in the window, and after the window is gone.
+void PelbarWindowTest::copiedResultOutlivesTheNextPassAndTheWindow() {
+    w_->reSource->setPlainText(QStringLiteral("Fe2(SO4)3\nFe`3+"));
+    w_->btnFormatClick();
+    w_->btnCopyClick();
+    w_->reSource->setPlainText(QStringLiteral("H2O"));
+    w_->btnFormatClick();
+    QCOMPARE(w_->reTarget->toPlainText(), QStringLiteral("H2O"));
+
+    const QString text = QStringLiteral("Fe2(SO4)3\nFe3+");
+    const QMimeData* offered = Clipboard()->mimeData();
+    QCOMPARE(offered->text(), text);
+    const QString html = offered->html();
+    QVERIFY2(html.contains(QStringLiteral("(SO<sub>4</sub>)<sub>3</sub>")), qPrintable(html));
+    QVERIFY(html.contains(QStringLiteral("<sup>3+</sup>")));
+    const QByteArray rtf = offered->data(QStringLiteral("text/rtf"));
+    QVERIFY(rtf.contains("\\sub 4}") && rtf.contains("\\super 3+}"));
+
+    w_.reset(); // the program ends
+    const QMimeData* kept = Clipboard()->mimeData();
+    QVERIFY(kept);
+    QCOMPARE(kept->text(), text);
+    QCOMPARE(kept->html(), html);
+    for (const QString& type : RichTextRtfTypes()) QCOMPARE(kept->data(type), rtf);
 }
 
 void PelbarWindowTest::automaticProcessingFormatsCopiedText() {
