@@ -178,15 +178,18 @@ BENCHMARK(BM_ClipboardData)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // The memory of one automatic round (clear, paste, format, copy) on a text of N MB copied in
 // another program, followed by a paste elsewhere that asks for the HTML and then the RTF, in a
-// window that shows the text. Against the idle window with the copied text on the clipboard:
-// peak_ratio is the peak growth of the resident memory during all that and until both boxes have
-// laid out their texts, held_ratio what stays resident afterwards (the two boxes' documents and
-// their layout), both per byte of the text as UTF-8.
+// window that shows the text; each box lays out its text as it does on screen. Per byte of the
+// text as UTF-8, against the idle window with the copied text on the clipboard:
+//   shown_ratio: the source box holding and showing the pasted text (its document and layout);
+//   peak_ratio:  the peak of the resident memory over the whole round;
+//   pass_ratio:  the same peak over the shown source: what the pass, the result box and the
+//                clipboard's forms add at their worst;
+//   held_ratio:  what stays resident afterwards (both boxes' documents and layouts).
 void BM_AutomaticRoundMemory(benchmark::State& state) {
     const int megabytes = static_cast<int>(state.range(0));
     const QString text = SampleText(megabytes * OneMegabyte);
     const double bytes = static_cast<double>(text.toUtf8().size());
-    TMemory before, after;
+    TMemory before, shown, after;
     for (auto _ : state) {
         state.PauseTiming();
         {
@@ -199,6 +202,10 @@ void BM_AutomaticRoundMemory(benchmark::State& state) {
             state.ResumeTiming();
             window.btnClearClick();
             window.btnPasteClick();
+            state.PauseTiming();
+            SettleWindow(window);
+            shown = ReadMemory();
+            state.ResumeTiming();
             window.btnFormatClick();
             window.btnCopyClick();
             const QMimeData* offered = QGuiApplication::clipboard()->mimeData();
@@ -214,9 +221,10 @@ void BM_AutomaticRoundMemory(benchmark::State& state) {
         state.ResumeTiming();
     }
     state.counters["text_MB"] = bytes / 1e6;
-    state.counters["peak_growth_MB"] = (after.Peak - before.Resident) / 1e6;
-    state.counters["held_MB"] = (after.Resident - before.Resident) / 1e6;
+    state.counters["idle_MB"] = before.Resident / 1e6;
+    state.counters["shown_ratio"] = (shown.Resident - before.Resident) / bytes;
     state.counters["peak_ratio"] = (after.Peak - before.Resident) / bytes;
+    state.counters["pass_ratio"] = (after.Peak - shown.Resident) / bytes;
     state.counters["held_ratio"] = (after.Resident - before.Resident) / bytes;
 }
 BENCHMARK(BM_AutomaticRoundMemory)->Arg(1)->Arg(5)->Unit(benchmark::kMillisecond)->Iterations(1);

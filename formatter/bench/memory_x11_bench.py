@@ -69,8 +69,10 @@ def main():
             idle, _ = memory(app.pid)
             reset_peak(app.pid)
             start = time.time()
-            s.copy(text)
-            if not s.wait_for(lambda: "text/html" in s.clipboard("TARGETS"), 600):
+            # Not read back meanwhile: xclip serves one large transfer at a time. It ends when
+            # Pelbar's result takes the clipboard.
+            other = s.copy_quietly(text)
+            if not s.wait_for(lambda: other.poll() is not None, 600):
                 print("no result after %d s" % (time.time() - start))
                 return 1
             html = len(s.clipboard("text/html").encode())
