@@ -345,6 +345,10 @@ void TPelbar::btnCopyClick() {
                                               : TRichTextBox::ClipboardData(shown);
     lastCopiedTextKey_ = qHash(ReadPlainText(shown));
     copiedOnce_ = true;
+    if (result_.get() == &shown)
+        copied_ = result_;
+    else
+        copied_.reset();
     offered_ = mime;
     CopyingToClipboard = true;
     QGuiApplication::clipboard()->setMimeData(mime, QClipboard::Clipboard);
@@ -447,8 +451,15 @@ void TPelbar::ClipboardChanged() {
 
 bool TPelbar::IsOwnCopy(const QMimeData* mime) const {
     if (CopyingToClipboard || watch_->OwnsClipboard()) return true;
-    // Our result served back by another program (a clipboard manager keeping the content).
-    return mime && copiedOnce_ && mime->hasHtml() && qHash(mime->text()) == lastCopiedTextKey_;
+    // Our result served back by another program (a clipboard manager keeping the content): our
+    // text with our HTML. The same text copied again from its source has other HTML and is
+    // formatted again; our HTML is written for the comparison only when the text matches.
+    if (!mime || !copiedOnce_ || !mime->hasHtml() || qHash(mime->text()) != lastCopiedTextKey_)
+        return false;
+    const std::shared_ptr<const QTextDocument> copied = copied_.lock();
+    if (!copied) return true; // the copied result is gone: its text is all that can be told
+    const std::unique_ptr<QMimeData> ours(TRichTextBox::ClipboardData(*copied));
+    return mime->html() == ours->html();
 }
 
 void TPelbar::ProcessClipboardChange() {

@@ -115,4 +115,5 @@ private:
     QPointer<QMimeData> offered_;  // what Pelbar last put on the clipboard, while it lives
     size_t lastCopiedTextKey_ = 0; // and its text, to know it when another program serves it back
     bool copiedOnce_ = false;
+    std::weak_ptr<const QTextDocument> copied_; // the result last copied, while the window has it
 };

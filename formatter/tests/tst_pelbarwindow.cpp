@@ -73,6 +73,7 @@ private slots:
     void automaticProcessingFormatsCopiedText();
     void automaticProcessingStartsNothing_data();
     void automaticProcessingStartsNothing();
+    void sameTextCopiedAgainIsFormattedAgain();
     void changeDuringPassKeepsTheNewerCopy_data();
     void changeDuringPassKeepsTheNewerCopy();
     void pasteWithNothingOfferedDoesNothing_data();
@@ -384,6 +385,33 @@ void PelbarWindowTest::automaticProcessingFormatsCopiedText() {
     QVERIFY(Clipboard()->mimeData()->html().contains(QStringLiteral("<sub>4</sub>")));
     QCOMPARE(Clipboard()->mimeData()->text(), QStringLiteral("Fe2(SO4)3"));
     QCOMPARE(balloons_->Texts(), QStringList{Done});
+}
+
+// The text of Pelbar's last result copied again from where it came from (a web page, whose HTML
+// has no subscripts) is no result served back: it is formatted again.
+void PelbarWindowTest::sameTextCopiedAgainIsFormattedAgain() {
+    const auto copyFromPage = [] {
+        auto* page = new QMimeData;
+        page->setHtml(QStringLiteral("<p>Water is H2O.</p>"));
+        page->setText(QStringLiteral("Water is H2O."));
+        Clipboard()->setMimeData(page);
+    };
+    for (int round = 1; round <= 2; ++round) {
+        copyFromPage();
+        watch_->Fire();
+        QTRY_COMPARE(balloons_->Texts().count(Done), round);
+        QVERIFY2(ClipboardHtml().contains(QStringLiteral("H<sub>2</sub>O")),
+                 qPrintable(ClipboardHtml()));
+    }
+    // The result itself served back by a clipboard manager is left alone.
+    auto* served = new QMimeData;
+    served->setHtml(ClipboardHtml());
+    served->setText(Clipboard()->mimeData()->text());
+    Clipboard()->setMimeData(served);
+    watch_->Fire();
+    QTest::qWait(4 * TPelbar::ClipboardSettleMsecs);
+    QCOMPARE(balloons_->Texts().count(Done), 2);
+    QVERIFY(Clipboard()->mimeData() == served);
 }
 
 void PelbarWindowTest::automaticProcessingStartsNothing_data() {
