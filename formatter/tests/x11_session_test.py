@@ -211,18 +211,27 @@ def main():
         check(idle_icon.strip(), "no window icon")
         s.key("alt+F4")
         wait_for(s, lambda: not visible_pelbar(s), 10, "window hidden to the tray")
-        long_text = long_sample(40000)
-        # Not read back while Pelbar reads it: xclip serves one large transfer at a time.
-        s.copy_quietly(long_text)
-        wait_for(s, lambda: window_icon(s, window) != idle_icon, 30, "the long pass starting")
-        newer = s.copy("NaCl, copied meanwhile")
-        check(window_icon(s, window) != idle_icon,
-              "the pass ended before the newer copy came: the text is too short for this machine")
-        wait_for(s, lambda: window_icon(s, window) == idle_icon, 120, "the long pass ending")
-        time.sleep(1.0)
-        check(pelbar.poll() is None, "Pelbar ended during the long pass")
-        check(newer.poll() is None, "the newer copy lost the clipboard to the pass's result")
-        check(s.clipboard("UTF8_STRING") == "NaCl, copied meanwhile", "the newer copy was replaced")
+        newer_text = "NaCl, copied meanwhile"
+        for lines in (40000, 160000):
+            long_text = long_sample(lines)
+            # Not read back while Pelbar reads it: xclip serves one large transfer at a time.
+            s.copy_quietly(long_text)
+            wait_for(s, lambda: window_icon(s, window) != idle_icon, 30, "the long pass starting")
+            newer = s.copy(newer_text)
+            wait_for(s, lambda: window_icon(s, window) == idle_icon, 120, "the long pass ending")
+            time.sleep(1.5)
+            check(pelbar.poll() is None, "Pelbar ended during the long pass")
+            if newer.poll() is None:
+                break  # the newer copy came during the pass and kept the clipboard
+            now = s.clipboard("UTF8_STRING")
+            check(now != long_text.replace("`", ""),
+                  "the pass's result replaced the newer copy made during the pass")
+            # The pass was over before the newer copy came (a fast machine), so Pelbar formatted
+            # that copy as usual: again with a longer text.
+            check(now == newer_text, "unexpected clipboard after the pass: " + now[:100])
+        else:
+            raise Failure("every pass ended before the newer copy came")
+        check(s.clipboard("UTF8_STRING") == newer_text, "the newer copy was replaced")
         check("text/html" not in s.clipboard("TARGETS"), "the newer copy was formatted")
         second = s.start([args.pelbar], name="pelbar-third")
         check(second.wait(10) == 0, "the hand-over failed")
