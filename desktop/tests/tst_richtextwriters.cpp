@@ -431,6 +431,17 @@ private slots:
         QCOMPARE(ReadRtf(plainRtf).Text(), u"NaCl\nH2O"_s);
         QCOMPARE(BareHtml(WriteHtml(ReadStyledText(plain, TUnsetFont::Reader))),
                  u"<div><p>NaCl</p>\n<p>H2O</p></div>"_s);
+
+        // Nor does the mark of an empty paragraph: it takes the reader's font as the text does.
+        plain.setPlainText(u"NaCl\n\nH2O"_s);
+        const QByteArray gapRtf = WriteRtf(ReadStyledText(plain, TUnsetFont::Reader));
+        QVERIFY2(!gapRtf.contains("\\f0") && !gapRtf.contains("\\fs") && !gapRtf.contains("\\deff"),
+                 gapRtf.constData());
+        const TRtfDocument gap = ReadRtf(gapRtf);
+        QVERIFY2(gap.Ok, qPrintable(gap.Error));
+        QCOMPARE(gap.Paragraphs.size(), 3);
+        QVERIFY(gap.Paragraphs[1].Runs.isEmpty());
+        QCOMPARE(gap.Paragraphs[1].Mark.Font, QString());
     }
 
     // Several paragraphs state the white-space rule once, on a block around them; readers
