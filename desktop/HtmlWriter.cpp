@@ -28,7 +28,8 @@ QString CssStyle(const TRunStyle& style) {
     QStringList css;
     const QString families = CssFamilies(style.Families);
     if (!families.isEmpty()) css << QStringLiteral("font-family:") + families;
-    css << QStringLiteral("font-size:%1pt").arg(style.PointSize, 0, 'g', 4);
+    if (style.PointSize > 0)
+        css << QStringLiteral("font-size:%1pt").arg(style.PointSize, 0, 'g', 4);
     if (style.Bold) css << QStringLiteral("font-weight:bold");
     if (style.Italic) css << QStringLiteral("font-style:italic");
     if (style.Underline || style.StrikeOut) {
@@ -156,6 +157,11 @@ QString WriteHtml(const TStyledText& text) {
 
     QString out = QStringLiteral("<html><head><meta charset=\"utf-8\"></head><body>\n"
                                  "<!--StartFragment-->");
+    // Several paragraphs share the white-space rule through one enclosing block instead of each
+    // repeating it: in a long text of short lines that is a fifth of the page. (It is inherited,
+    // by Qt's reader too; a single paragraph carries it itself.)
+    const bool shared = text.Paragraphs.size() > 1;
+    if (shared) out += QLatin1String("<div style=\"white-space:pre-wrap\">");
     for (const TStyledParagraph& paragraph : text.Paragraphs) {
         // A line break between paragraphs only: after the last, Qt's reader (a paste into a
         // Qt program) would take it for a trailing space.
@@ -166,7 +172,8 @@ QString WriteHtml(const TStyledText& text) {
             out += QLatin1String("<p align=\"") + align + u'"';
         else
             out += QLatin1String("<p");
-        out += QLatin1String(" style=\"margin:0;white-space:pre-wrap");
+        out += QLatin1String(" style=\"margin:0");
+        if (!shared) out += QLatin1String(";white-space:pre-wrap");
         if (!align.isEmpty()) out += QLatin1String(";text-align:") + align;
         // An empty paragraph holds a <br>, or browsers give it no height; Qt's own reader is
         // told that the <br> is no text of its own.
@@ -175,17 +182,21 @@ QString WriteHtml(const TStyledText& text) {
         bool afterSpace = true;
         for (const TStyledRun& run : paragraph.Runs) {
             const TRunStyle::TPosition position = text.Styles[run.Style].Position;
-            out += QLatin1String("<span style=\"") + css[run.Style] + QLatin1String("\">");
+            // A run with nothing to say about its look is bare text: it takes the reader's.
+            const bool span = !css[run.Style].isEmpty();
+            if (span)
+                out += QLatin1String("<span style=\"") + css[run.Style] + QLatin1String("\">");
             if (position == TRunStyle::TPosition::Sub) out += QLatin1String("<sub>");
             if (position == TRunStyle::TPosition::Super) out += QLatin1String("<sup>");
             AppendText(out, run.Text, afterSpace);
             if (position == TRunStyle::TPosition::Sub) out += QLatin1String("</sub>");
             if (position == TRunStyle::TPosition::Super) out += QLatin1String("</sup>");
-            out += QLatin1String("</span>");
+            if (span) out += QLatin1String("</span>");
         }
         if (paragraph.Runs.empty()) out += QLatin1String("<br>");
         out += QLatin1String("</p>");
     }
+    if (shared) out += QLatin1String("</div>");
     out += QLatin1String("<!--EndFragment-->\n</body></html>\n");
     return out;
 }

@@ -1,8 +1,9 @@
 // Styled text as an HTML page for the clipboard. Lowered and raised runs are bare <sub>/<sup>
 // elements inside a span that carries font, size and colours inline: LibreOffice ignores CSS
 // vertical-align, and a style on the <sub> element itself even makes it drop the subscript;
-// browsers lower <sub> by themselves. Everything beyond ASCII is a character reference, so the
-// page reads the same whatever encoding a reader assumes.
+// browsers lower <sub> by themselves. A run that names no font, size or colour has no span.
+// Everything beyond ASCII is a character reference, so the page reads the same whatever encoding a
+// reader assumes.
 #pragma once
 
 #include <QString>

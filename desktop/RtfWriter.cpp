@@ -79,8 +79,12 @@ public:
         }
         return static_cast<int>(i) + 1;
     }
-    QByteArray Header(double tabInterval) const {
-        QByteArray out = "{\\rtf1\\ansi\\ansicpg1252\\deff0\\uc1";
+    bool NoFonts() const { return fonts_.isEmpty(); }
+    // Without a default font (\deff), runs that name no font take the reader's own.
+    QByteArray Header(double tabInterval, bool defaultFont) const {
+        QByteArray out = "{\\rtf1\\ansi\\ansicpg1252";
+        if (defaultFont) out += "\\deff0";
+        out += "\\uc1";
         if (tabInterval > 0) out += "\\deftab" + Twips(tabInterval);
         out += "\n{\\fonttbl";
         for (int i = 0; i < fonts_.size(); ++i) {
@@ -105,8 +109,10 @@ private:
 };
 
 QByteArray RunControls(const TRunStyle& style, TTables& tables) {
-    QByteArray out = "\\f" + QByteArray::number(tables.Font(TableFamily(style.Families))) + "\\fs" +
-                     QByteArray::number(std::lround(style.PointSize * 2));
+    QByteArray out;
+    if (!style.Families.isEmpty())
+        out += "\\f" + QByteArray::number(tables.Font(TableFamily(style.Families)));
+    if (style.PointSize > 0) out += "\\fs" + QByteArray::number(std::lround(style.PointSize * 2));
     if (style.Bold) out += "\\b";
     if (style.Italic) out += "\\i";
     if (style.Underline) out += "\\ul";
@@ -161,13 +167,19 @@ QByteArray WriteRtf(const TStyledText& text) {
     std::vector<QByteArray> controls;
     controls.reserve(text.Styles.size());
     for (const TRunStyle& style : text.Styles) controls.push_back(RunControls(style, tables));
-    // A paragraph without text is as tall as its mark's font: the document's, not the reader's.
-    // \deff0 names a font, so the table is never empty.
-    auto defaultFont = [&] {
-        return "\\f" + QByteArray::number(tables.Font(TableFamily(text.DefaultFamilies))) + "\\fs" +
-               QByteArray::number(std::lround(text.DefaultPointSize * 2));
+    // A paragraph without text is as tall as its mark's font: the document's, not the reader's,
+    // unless the text leaves fonts to the reader. \deff0 names font 0, so the table is never
+    // empty when a default font is named.
+    const bool defaultFont = !text.DefaultFamilies.isEmpty();
+    auto markFont = [&] {
+        QByteArray out;
+        if (defaultFont)
+            out += "\\f" + QByteArray::number(tables.Font(TableFamily(text.DefaultFamilies)));
+        if (text.DefaultPointSize > 0)
+            out += "\\fs" + QByteArray::number(std::lround(text.DefaultPointSize * 2));
+        return out;
     };
-    if (text.Paragraphs.empty()) defaultFont();
+    if (text.Paragraphs.empty()) markFont();
 
     QByteArray body;
     for (std::size_t i = 0; i < text.Paragraphs.size(); ++i) {
@@ -176,7 +188,7 @@ QByteArray WriteRtf(const TStyledText& text) {
         body += "\\pard\\plain";
         body += AlignControl(paragraph.Align);
         body += TabControls(paragraph.TabStops);
-        if (paragraph.Runs.empty()) body += defaultFont();
+        if (paragraph.Runs.empty()) body += markFont();
         body += ' ';
         for (const TStyledRun& run : paragraph.Runs) {
             body += '{' + controls[run.Style] + ' ';
@@ -184,5 +196,5 @@ QByteArray WriteRtf(const TStyledText& text) {
             body += '}';
         }
     }
-    return tables.Header(text.TabInterval) + body + "}\n";
+    return tables.Header(text.TabInterval, defaultFont) + body + "}\n";
 }

@@ -33,12 +33,28 @@ double PointSizeOf(const QFont& font, double fallback) {
     return fallback;
 }
 
-TRunStyle ResolveStyle(const QTextCharFormat& format, const QFont& defaultFont) {
+bool HasOwnFamily(const QTextCharFormat& format) {
+    return format.hasProperty(QTextFormat::FontFamilies) ||
+           format.hasProperty(QTextFormat::FontFamily);
+}
+
+bool HasOwnSize(const QTextCharFormat& format) {
+    return format.hasProperty(QTextFormat::FontPointSize) ||
+           format.hasProperty(QTextFormat::FontPixelSize);
+}
+
+TRunStyle ResolveStyle(const QTextCharFormat& format, const QFont& defaultFont, TUnsetFont unset) {
     const QFont font = format.font().resolve(defaultFont);
+    const bool named = unset == TUnsetFont::Document;
     TRunStyle style;
-    style.Families = font.families();
-    if (style.Families.isEmpty()) style.Families = QStringList{font.family()};
-    style.PointSize = PointSizeOf(font, style.PointSize);
+    if (named || HasOwnFamily(format)) {
+        style.Families = font.families();
+        if (style.Families.isEmpty()) style.Families = QStringList{font.family()};
+    }
+    if (!named && !HasOwnSize(format))
+        style.PointSize = 0;
+    else
+        style.PointSize = PointSizeOf(font, style.PointSize);
     style.Bold = font.weight() >= QFont::DemiBold;
     style.Italic = font.italic();
     style.Underline = font.underline();
@@ -97,12 +113,12 @@ std::vector<TTabStop> TabStopsOf(const QTextBlockFormat& format) {
 // Styles shared by index; a document's formats are shared too, so each is resolved once.
 class TStyleTable {
 public:
-    TStyleTable(std::vector<TRunStyle>& styles, const QFont& defaultFont)
-        : styles_(styles), defaultFont_(defaultFont) {}
+    TStyleTable(std::vector<TRunStyle>& styles, const QFont& defaultFont, TUnsetFont unset)
+        : styles_(styles), defaultFont_(defaultFont), unset_(unset) {}
     int IndexOf(int formatIndex, const QTextCharFormat& format) {
         const auto cached = byFormat_.constFind(formatIndex);
         if (cached != byFormat_.constEnd()) return *cached;
-        const TRunStyle style = ResolveStyle(format, defaultFont_);
+        const TRunStyle style = ResolveStyle(format, defaultFont_, unset_);
         const auto found = std::find(styles_.begin(), styles_.end(), style);
         const int index = static_cast<int>(found - styles_.begin());
         if (found == styles_.end()) styles_.push_back(style);
@@ -113,6 +129,7 @@ public:
 private:
     std::vector<TRunStyle>& styles_;
     QFont defaultFont_;
+    TUnsetFont unset_;
     QHash<int, int> byFormat_;
 };
 
@@ -148,14 +165,18 @@ QString TStyledText::PlainText() const {
     return out;
 }
 
-TStyledText ReadStyledText(const QTextDocument& document, int from, int to) {
+TStyledText ReadStyledText(const QTextDocument& document, int from, int to, TUnsetFont unset) {
     TStyledText out;
     const QFont defaultFont = document.defaultFont();
-    out.DefaultFamilies = defaultFont.families();
-    if (out.DefaultFamilies.isEmpty()) out.DefaultFamilies = QStringList{defaultFont.family()};
-    out.DefaultPointSize = PointSizeOf(defaultFont, out.DefaultPointSize);
+    if (unset == TUnsetFont::Document) {
+        out.DefaultFamilies = defaultFont.families();
+        if (out.DefaultFamilies.isEmpty()) out.DefaultFamilies = QStringList{defaultFont.family()};
+        out.DefaultPointSize = PointSizeOf(defaultFont, out.DefaultPointSize);
+    } else {
+        out.DefaultPointSize = 0;
+    }
     out.TabInterval = TabIntervalOf(document);
-    TStyleTable table(out.Styles, defaultFont);
+    TStyleTable table(out.Styles, defaultFont, unset);
     for (QTextBlock block = document.findBlock(from); block.isValid() && block.position() <= to;
          block = block.next()) {
         TStyledParagraph paragraph;
@@ -175,6 +196,36 @@ TStyledText ReadStyledText(const QTextDocument& document, int from, int to) {
     return out;
 }
 
-TStyledText ReadStyledText(const QTextDocument& document) {
-    return ReadStyledText(document, 0, document.characterCount() - 1);
+QString ReadPlainText(const QTextDocument& document, int from, int to) {
+    QString out;
+    out.reserve(std::max(0, to - from));
+    bool first = true;
+    for (QTextBlock block = document.findBlock(from); block.isValid() && block.position() <= to;
+         block = block.next()) {
+        if (!first) out += u'\n';
+        first = false;
+        const int start = std::max(block.position(), from);
+        const int end = std::min(block.position() + block.length() - 1, to);
+        if (start >= end) continue;
+        const QString text = block.text();
+        for (qsizetype i = start - block.position(); i < end - block.position(); ++i) {
+            const QChar c = text[i];
+            if (Ignored(c)) continue;
+            if (c == QChar::LineSeparator)
+                out += u'\n';
+            else if (c == QChar::Nbsp)
+                out += u' ';
+            else
+                out += c;
+        }
+    }
+    return out;
+}
+
+QString ReadPlainText(const QTextDocument& document) {
+    return ReadPlainText(document, 0, document.characterCount() - 1);
+}
+
+TStyledText ReadStyledText(const QTextDocument& document, TUnsetFont unset) {
+    return ReadStyledText(document, 0, document.characterCount() - 1, unset);
 }

@@ -12,8 +12,8 @@ class QTextDocument;
 
 struct TRunStyle {
     enum class TPosition { Normal, Sub, Super };
-    QStringList Families; // first choice first; never empty
-    double PointSize = 12;
+    QStringList Families;  // first choice first; empty: no font named, the reader's own applies
+    double PointSize = 12; // 0: no size named, the reader's own applies
     bool Bold = false;
     bool Italic = false;
     bool Underline = false;
@@ -49,19 +49,31 @@ struct TStyledParagraph {
 struct TStyledText {
     std::vector<TRunStyle> Styles;
     std::vector<TStyledParagraph> Paragraphs;
-    QStringList DefaultFamilies;  // the document's default font, for a text without any run
-    double DefaultPointSize = 12; // and its size, for paragraphs without any run
+    QStringList DefaultFamilies;  // the document's default font; empty when none is to be named
+    double DefaultPointSize = 12; // and its size, for paragraphs without any run; 0: none named
     double TabInterval = 0;       // points between default tab stops; 0: the reader's own default
     // Paragraphs joined with "\n", line breaks as "\n", no-break spaces as spaces.
     QString PlainText() const;
+};
+
+// What a run gets whose text carries no font family or size of its own.
+enum class TUnsetFont {
+    Document, // the document's default font, named: the text looks as it does on screen
+    Reader,   // nothing named: the text takes the font of the document it is pasted into
 };
 
 // Reads [from, to) of the document. A paragraph break inside the range starts a new paragraph;
 // the document's final paragraph mark is never part of any range, so it is never written.
 // Pictures and control characters other than tab are left out. The document's tab interval is
 // taken when it differs from Qt's own default, which is nobody's choice.
-TStyledText ReadStyledText(const QTextDocument& document, int from, int to);
-TStyledText ReadStyledText(const QTextDocument& document); // the whole document
+TStyledText ReadStyledText(const QTextDocument& document, int from, int to,
+                           TUnsetFont unset = TUnsetFont::Document);
+// The whole document.
+TStyledText ReadStyledText(const QTextDocument& document, TUnsetFont unset = TUnsetFont::Document);
+
+// The text of [from, to) as ReadStyledText(...).PlainText() gives it, without reading the styles.
+QString ReadPlainText(const QTextDocument& document, int from, int to);
+QString ReadPlainText(const QTextDocument& document); // the whole document
 
 // Qt measures tab stops in pixels at 96 per inch; word processors in points.
 double PixelsToPoints(double pixels);

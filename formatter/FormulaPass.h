@@ -7,7 +7,6 @@
 #include <chrono>
 #include <functional>
 
-class QString;
 class QTextDocument;
 
 // Calls a function whenever a given time has passed, so that a long loop can let the
@@ -26,7 +25,9 @@ private:
     QElapsedTimer clock_;
 };
 
+// Paragraph by paragraph: a long text is never copied whole. Ticks the pacer after each.
 void FormatFormulas(QTextDocument& doc, TKeepAlivePacer& pacer);
-// The same, for a caller that has already read the text: `rawText` must be `doc.toRawText()`
-// (one character per document position), so that a large text is not read a second time.
-void FormatFormulas(QTextDocument& doc, const QString& rawText, TKeepAlivePacer& pacer);
+
+// The length of the document's text as the user's editor counts it: every line break (between
+// paragraphs or inside one) as two characters, CR LF.
+int CountedLength(const QTextDocument& doc);

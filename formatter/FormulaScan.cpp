@@ -8,9 +8,14 @@ bool IsFormula(QChar c) {
            (u >= u'a' && u <= u'z');
 }
 
-bool IsNumber(QChar c) {
+bool IsDigit(QChar c) {
     const char16_t u = c.unicode();
-    return (u >= u'0' && u <= u'9') || u == u'.';
+    return u >= u'0' && u <= u'9';
+}
+
+bool IsNumberAt(QStringView text, qsizetype i) {
+    if (IsDigit(text[i])) return true;
+    return text[i] == u'.' && i + 1 < text.size() && IsDigit(text[i + 1]);
 }
 
 bool IsLineBreak(QChar c) {
@@ -44,9 +49,9 @@ std::vector<TFormulaEdit> ScanFormulas(QStringView text) {
         } else if (IsFormula(c)) {
             state = TFormulaState::Formula;
             ++p;
-        } else if (IsNumber(c)) {
+        } else if (IsNumberAt(text, p)) {
             int q = p + 1;
-            while (q < n && IsNumber(text[q])) ++q;
+            while (q < n && IsNumberAt(text, q)) ++q;
             edits.push_back(
                 {state == TFormulaState::Formula ? TKind::Subscript : TKind::Normal, p, q});
             p = q; // a number leaves the state as it was
@@ -55,7 +60,7 @@ std::vector<TFormulaEdit> ScanFormulas(QStringView text) {
             while (q < n && text[q] == Mark) ++q;
             edits.push_back({TKind::DeleteMarks, p, q});
             int r = q;
-            while (r < n && IsNumber(text[r])) ++r;
+            while (r < n && IsNumberAt(text, r)) ++r;
             if (r < n && (text[r] == u'+' || text[r] == u'-')) ++r;
             if (r > q) edits.push_back({TKind::Superscript, q, r});
             p = r;

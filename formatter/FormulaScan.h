@@ -27,8 +27,11 @@ struct TFormulaEdit {
 namespace FormulaChars {
 constexpr char16_t Mark = u'`'; // typed before a number or sign the user wants raised
 bool IsFormula(QChar c);        // ) > A-Z ] a-z }
-bool IsNumber(QChar c);         // 0-9 and '.'
-bool IsLineBreak(QChar c);      // paragraph and line separators, frame boundaries, CR, LF
+bool IsDigit(QChar c);          // 0-9
+// A number character at text[i]: a digit, or a point with a digit after it ("1.5", ".5"). A point
+// that ends a run is punctuation ("Ca3(PO4)2.", "Fig.") and stays on the baseline.
+bool IsNumberAt(QStringView text, qsizetype i);
+bool IsLineBreak(QChar c); // paragraph and line separators, frame boundaries, CR, LF
 } // namespace FormulaChars
 
 // Edits in text order; a DeleteMarks edit is followed by the Superscript edit it starts, if any.

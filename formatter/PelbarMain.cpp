@@ -4,13 +4,15 @@
 #include "Balloons.h"
 #include "ClipboardGate.h"
 #include "ClipboardWatch.h"
+#include "DocumentCopy.h"
 #include "FormulaPass.h"
 #include "FormulaScan.h"
+#include "PasteGuard.h"
 #include "PelbarFonts.h"
 #include "PelbarIcons.h"
 #include "PelbarTexts.h"
 #include "RichTextBox.h"
-#include "RichTextMime.h"
+#include "StyledText.h"
 #include "TrayProbe.h"
 #include "WindowRaiser.h"
 
@@ -48,12 +50,16 @@ template <typename T, typename Make> T* Owned(T* given, std::unique_ptr<T>& owne
     return owner.get();
 }
 
-// The text length as the user's editor counts it: every line break as CR LF.
-int CountedLength(const QString& text) {
-    int length = static_cast<int>(text.size());
-    for (QChar c : text)
-        if (FormulaChars::IsLineBreak(c)) ++length;
-    return length;
+// Every form of the data, written out.
+QMimeData* WrittenOut(const QMimeData& data) {
+    auto* copy = new QMimeData;
+    for (const QString& format : data.formats()) copy->setData(format, data.data(format));
+    return copy;
+}
+
+// Tells two clipboard contents apart without keeping a long text twice.
+size_t ContentKey(const QMimeData& data) {
+    return qHashMulti(0, data.text(), data.html());
 }
 
 } // namespace
@@ -95,6 +101,13 @@ TPelbar::~TPelbar() {
     trayIcon->hide();
     // A watch given from outside may outlive the window: no more changes reported to it.
     disconnect(watch_, nullptr, this, nullptr);
+    // The clipboard may still offer the last result, written from its document on request: it
+    // is written out now, while the program still runs, so that a clipboard manager can keep it
+    // and the document goes with the window.
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    if (offered_ && clipboard->mimeData(QClipboard::Clipboard) == offered_)
+        clipboard->setMimeData(WrittenOut(*offered_), QClipboard::Clipboard);
+    reTarget->setDocument(nullptr); // not the result, which goes now
 }
 
 void TPelbar::CreateControls() {
@@ -216,12 +229,18 @@ void TPelbar::resizeEvent(QResizeEvent* event) {
 }
 
 void TPelbar::btnPasteClick() {
-    reSource->InsertClipboardData(QGuiApplication::clipboard()->mimeData(QClipboard::Clipboard));
-    reSource->PutCaretAtEnd();
+    PasteIntoSource(QGuiApplication::clipboard()->mimeData(QClipboard::Clipboard));
+}
+
+// An empty or unreadable clipboard pastes nothing and leaves the caret where it was.
+void TPelbar::PasteIntoSource(const QMimeData* data) {
+    if (reSource->InsertClipboardData(data)) reSource->PutCaretAtEnd();
 }
 
 void TPelbar::btnClearClick() {
     reSource->clear();
+    // The box would keep the format at the caret, the last paste's font, for the next typing.
+    reSource->setCurrentCharFormat(typingFormat_);
 }
 
 void TPelbar::btnFontClick() {
@@ -274,6 +293,8 @@ void TPelbar::ApplySourceFont(const QFont& chosen) {
     }
     cursor.endEditBlock();
     reSource->setFont(font); // the font of text typed from now on
+    typingFormat_ = QTextCharFormat();
+    useFont(typingFormat_); // also after "清除（左）"
     QTextCharFormat typing = reSource->currentCharFormat();
     useFont(typing);
     reSource->setCurrentCharFormat(typing);
@@ -299,18 +320,14 @@ void TPelbar::btnFormatClick() {
     SetBusyLook(true);
 
     // The result is built aside and shown when complete: the box never shows a half-done text.
-    QTextDocument* result = reSource->document()->clone(reTarget);
-    result->setUndoRedoEnabled(false);
-    const QString rawText = result->toRawText(); // read once: counted here, scanned by the pass
-    if (CountedLength(rawText) > LongTextLimit) ShowBalloon(LongText, BalloonMsecs);
+    std::shared_ptr<QTextDocument> result(CopyDocument(*reSource->document(), nullptr));
+    if (CountedLength(*result) > LongTextLimit) ShowBalloon(LongText, BalloonMsecs);
     TKeepAlivePacer pacer([] { QCoreApplication::processEvents(); }, KeepAliveEvery);
-    FormatFormulas(*result, rawText, pacer);
+    FormatFormulas(*result, pacer);
 
-    // The box deletes the document it made itself; the ones made here are deleted here.
-    QTextDocument* previous = reTarget->document();
-    const bool madeHere = previous->parent() == reTarget;
-    reTarget->setDocument(result);
-    if (madeHere) previous->deleteLater();
+    // The previous result goes now, unless the clipboard still offers it.
+    reTarget->setDocument(result.get());
+    result_ = std::move(result);
     reTarget->PutCaretAtEnd();
 
     SetBusyLook(false);
@@ -323,9 +340,17 @@ void TPelbar::btnFormatClick() {
 // The whole result, up to but not including the final paragraph mark. (Nothing is selected for
 // it: selecting would scroll, and scrolling lays out the whole text at once.)
 void TPelbar::btnCopyClick() {
-    QMimeData* mime = BuildRichTextMime(*reTarget->document());
+    const QTextDocument& shown = *reTarget->document();
+    QMimeData* mime = result_.get() == &shown ? TRichTextBox::ClipboardData(result_)
+                                              : TRichTextBox::ClipboardData(shown);
+    lastCopiedTextKey_ = qHash(ReadPlainText(shown));
+    copiedOnce_ = true;
+    if (result_.get() == &shown)
+        copied_ = result_;
+    else
+        copied_.reset();
+    offered_ = mime;
     CopyingToClipboard = true;
-    lastCopiedHtml_ = mime->html();
     QGuiApplication::clipboard()->setMimeData(mime, QClipboard::Clipboard);
     CopyingToClipboard = false;
 }
@@ -420,13 +445,21 @@ void TPelbar::changeEvent(QEvent* event) {
 
 void TPelbar::ClipboardChanged() {
     if (CopyingToClipboard) return; // our own copy, reported while it is made
-    clipboardSettle_.start();       // a burst of changes is read once, when it settles
+    if (handlingClipboard_) changedDuringPass_ = true;
+    clipboardSettle_.start(); // a burst of changes is read once, when it settles
 }
 
 bool TPelbar::IsOwnCopy(const QMimeData* mime) const {
     if (CopyingToClipboard || watch_->OwnsClipboard()) return true;
-    // Our result served back by another program (a clipboard manager keeping the content).
-    return mime && !lastCopiedHtml_.isEmpty() && mime->hasHtml() && mime->html() == lastCopiedHtml_;
+    // Our result served back by another program (a clipboard manager keeping the content): our
+    // text with our HTML. The same text copied again from its source has other HTML and is
+    // formatted again; our HTML is written for the comparison only when the text matches.
+    if (!mime || !copiedOnce_ || !mime->hasHtml() || qHash(mime->text()) != lastCopiedTextKey_)
+        return false;
+    const std::shared_ptr<const QTextDocument> copied = copied_.lock();
+    if (!copied) return true; // the copied result is gone: its text is all that can be told
+    const std::unique_ptr<QMimeData> ours(TRichTextBox::ClipboardData(*copied));
+    return mime->html() == ours->html();
 }
 
 void TPelbar::ProcessClipboardChange() {
@@ -434,11 +467,13 @@ void TPelbar::ProcessClipboardChange() {
     situation.Automatic = chkAuto->isChecked();
     situation.AppActive = activity_->IsActive();
     situation.Busy = Busy || handlingClipboard_;
+    std::unique_ptr<QMimeData> offered;
     if (situation.Automatic && !situation.AppActive) {
-        const QMimeData* mime = QGuiApplication::clipboard()->mimeData(QClipboard::Clipboard);
-        situation.OwnCopy = IsOwnCopy(mime);
-        situation.TextOffered = mime && ((mime->hasText() && !mime->text().isEmpty()) ||
-                                         (mime->hasHtml() && !mime->html().isEmpty()));
+        // Read once: what is judged is what gets formatted, even when the copying program quits
+        // or another one copies meanwhile.
+        offered = CopyPastableData(QGuiApplication::clipboard()->mimeData(QClipboard::Clipboard));
+        situation.OwnCopy = IsOwnCopy(offered.get());
+        situation.TextOffered = HoldsText(offered.get());
     }
     switch (DecideClipboardAction(situation)) {
     case TClipboardAction::Ignore:
@@ -450,9 +485,27 @@ void TPelbar::ProcessClipboardChange() {
         break;
     }
     handlingClipboard_ = true;
+    changedDuringPass_ = false;
+    const size_t processedKey = ContentKey(*offered);
     btnClearClick();
-    btnPasteClick();
+    PasteIntoSource(offered.get());
+    offered.reset(); // the source box holds the text now
     btnFormatClick();
-    btnCopyClick();
+    // A newer copy made during the pass stays on the clipboard; the result stays in the window,
+    // for "复制到剪贴板".
+    if (!NewerCopyOnClipboard(processedKey)) btnCopyClick();
     handlingClipboard_ = false;
+}
+
+// True when another program has put something other than the processed text on the clipboard
+// since the round began. An empty clipboard (the copying program quit) or the same text offered
+// again (a clipboard manager taking it over) is no newer copy: nothing is lost by the result.
+bool TPelbar::NewerCopyOnClipboard(size_t processedKey) {
+    // Changes that arrived during the pass's last steps are reported now.
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    if (!changedDuringPass_) return false;
+    const QMimeData* now = QGuiApplication::clipboard()->mimeData(QClipboard::Clipboard);
+    if (!now || now->formats().isEmpty()) return false;
+    const std::unique_ptr<QMimeData> copy = CopyPastableData(now);
+    return !copy || ContentKey(*copy) != processedKey;
 }

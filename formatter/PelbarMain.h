@@ -5,7 +5,9 @@
 #include "PelbarShims.h"
 
 #include <QIcon>
+#include <QPointer>
 #include <QString>
+#include <QTextCharFormat>
 #include <QTimer>
 #include <QWidget>
 #include <memory>
@@ -86,6 +88,8 @@ private:
     void CreateTray();
     void FormResize();
     void ProcessClipboardChange();
+    void PasteIntoSource(const QMimeData* data);
+    bool NewerCopyOnClipboard(size_t processedKey);
     bool IsShown() const;
     void HideToTray();
     void ShowFromTray();
@@ -104,5 +108,12 @@ private:
 
     QTimer clipboardSettle_;
     bool handlingClipboard_ = false;
-    QString lastCopiedHtml_; // what Pelbar last put on the clipboard, to know it when served back
+    bool changedDuringPass_ = false; // another program copied while the automatic round ran
+    QTextCharFormat typingFormat_;   // what typed text starts with: the chosen font, or nothing
+    // The result reTarget shows; it never changes, and the clipboard may share it.
+    std::shared_ptr<QTextDocument> result_;
+    QPointer<QMimeData> offered_;  // what Pelbar last put on the clipboard, while it lives
+    size_t lastCopiedTextKey_ = 0; // and its text, to know it when another program serves it back
+    bool copiedOnce_ = false;
+    std::weak_ptr<const QTextDocument> copied_; // the result last copied, while the window has it
 };

@@ -8,7 +8,7 @@
 #include <QTextDocumentFragment>
 #include <QTextLayout>
 
-TRichTextBox::TRichTextBox(QWidget* parent) : QTextEdit(parent) {
+TRichTextBox::TRichTextBox(QWidget* parent) : TPasteSafeTextEdit(parent) {
     setAcceptRichText(true);
     setLineWrapMode(QTextEdit::NoWrap);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
@@ -46,17 +46,19 @@ void TRichTextBox::CaretWaitTick() {
 }
 
 namespace {
-// HTML when offered (its formats kept), else plain text.
-void InsertAt(QTextCursor& cursor, const QMimeData* source, const QTextDocument* doc) {
-    if (!source) return;
-    if (source->hasHtml())
-        cursor.insertFragment(QTextDocumentFragment::fromHtml(source->html(), doc));
-    else if (source->hasText())
-        cursor.insertText(source->text());
+// HTML when it holds text (its formats kept), else plain text.
+void InsertAt(QTextCursor& cursor, const QMimeData& data, const QTextDocument* doc) {
+    if (data.hasHtml() && !data.html().isEmpty())
+        cursor.insertFragment(QTextDocumentFragment::fromHtml(data.html(), doc));
+    else if (data.hasText())
+        cursor.insertText(data.text());
 }
 } // namespace
 
-void TRichTextBox::InsertClipboardData(const QMimeData* source) {
+bool TRichTextBox::InsertClipboardData(const QMimeData* source) {
+    // One copy, read once: the clipboard may change or lose its owner while a long text goes in.
+    const std::unique_ptr<QMimeData> data = CopyPastableData(source);
+    if (!HoldsText(data.get())) return false;
     // An insertion is laid out at once, which takes about half a second for 1 MB; a document
     // whose page size changes is laid out again in the background, a piece per event round.
     // So the page is zeroed (no layout at all) for the insertion and then given back.
@@ -64,8 +66,21 @@ void TRichTextBox::InsertClipboardData(const QMimeData* source) {
     const QSizeF page = doc->pageSize();
     doc->setPageSize(QSizeF(0, 0));
     QTextCursor cursor = textCursor(); // a copy: the box's own caret does not scroll
-    InsertAt(cursor, source, doc);
+    InsertAt(cursor, *data, doc);
     doc->setPageSize(page);
+    return true;
+}
+
+QMimeData* TRichTextBox::ClipboardData(const QTextDocument& document, int from, int to) {
+    return BuildRichTextMime(document, from, to, TUnsetFont::Reader);
+}
+
+QMimeData* TRichTextBox::ClipboardData(const QTextDocument& document) {
+    return BuildRichTextMime(document, TUnsetFont::Reader);
+}
+
+QMimeData* TRichTextBox::ClipboardData(std::shared_ptr<const QTextDocument> document) {
+    return BuildRichTextMimeOnRequest(std::move(document), TUnsetFont::Reader);
 }
 
 // An empty (not null) answer: a null one would make the document read the file itself.
@@ -77,14 +92,16 @@ bool TRichTextBox::canInsertFromMimeData(const QMimeData* source) const {
     return source && (source->hasHtml() || source->hasText());
 }
 
-// Ctrl+V and drops: the caret follows the inserted text, as in any editor.
-void TRichTextBox::insertFromMimeData(const QMimeData* source) {
+// Ctrl+V, Shift+Insert, middle click, the context menu and drops, with a copy that holds something
+// pastable: the caret follows the inserted text, as in any editor.
+void TRichTextBox::InsertPastedData(const QMimeData& data) {
+    if (!HoldsText(&data)) return;
     QTextCursor cursor = textCursor();
-    InsertAt(cursor, source, document());
+    InsertAt(cursor, data, document());
     setTextCursor(cursor);
 }
 
 QMimeData* TRichTextBox::createMimeDataFromSelection() const {
     const QTextCursor cursor = textCursor();
-    return BuildRichTextMime(*document(), cursor.selectionStart(), cursor.selectionEnd());
+    return ClipboardData(*document(), cursor.selectionStart(), cursor.selectionEnd());
 }

@@ -1,19 +1,33 @@
 #pragma once
 // The rich-text box of the window. Pasting takes HTML when the clipboard holds it, else plain
-// text; copying gives the same HTML/RTF/plain text as "复制到剪贴板", so subscripts survive
-// Ctrl+C too. Pictures referenced by pasted HTML are not loaded: Pelbar reads only the clipboard.
+// text, and nothing when it holds neither (or nobody owns the clipboard); copying gives the same
+// HTML/RTF/plain text as "复制到剪贴板", so subscripts survive Ctrl+C too. Pictures referenced
+// by pasted HTML are not loaded: Pelbar reads only the clipboard.
+
+#include "PasteGuard.h"
 
 #include <QPointer>
-#include <QTextEdit>
 #include <QTimer>
 
-class TRichTextBox : public QTextEdit {
+#include <memory>
+
+class QTextDocument;
+
+class TRichTextBox : public TPasteSafeTextEdit {
     Q_OBJECT
 public:
     explicit TRichTextBox(QWidget* parent = nullptr);
     // Inserts the data at the caret, replacing the selection, without scrolling to it (which
-    // would lay out a long text at once); the caller places the caret afterwards.
-    void InsertClipboardData(const QMimeData* source);
+    // would lay out a long text at once); the caller places the caret afterwards. False, with
+    // nothing changed, when the data holds no text.
+    bool InsertClipboardData(const QMimeData* source);
+    // [from, to) of a document as Pelbar puts it on the clipboard: text that carries no font of
+    // its own names none, so it takes the font of the document it is pasted into.
+    static QMimeData* ClipboardData(const QTextDocument& document, int from, int to);
+    static QMimeData* ClipboardData(const QTextDocument& document); // all but the final mark
+    // The same for a document that no longer changes, each form written when a program asks for
+    // it: the HTML and RTF of a long text take several times its memory.
+    static QMimeData* ClipboardData(std::shared_ptr<const QTextDocument> document);
     // Puts the caret at the end of the text. Moving the caret scrolls to it, which needs the whole
     // text laid out; a long text is laid out in the background, so the caret waits for that
     // instead of freezing the window. A caret the user placed meanwhile is left alone.
@@ -23,7 +37,7 @@ public:
 
 protected:
     bool canInsertFromMimeData(const QMimeData* source) const override;
-    void insertFromMimeData(const QMimeData* source) override;
+    void InsertPastedData(const QMimeData& data) override;
     QMimeData* createMimeDataFromSelection() const override;
 
 private:

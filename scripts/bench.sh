@@ -67,3 +67,9 @@ if [ -x "$build/formatter/bench/pelbar_bench" ]; then
   echo "== pelbar_bench =="
   "$build/formatter/bench/pelbar_bench"
 fi
+if [ -x "$build/formatter/Pelbar" ] && [ -x "$build/desktop/testing/desktop_trayprobe" ]; then
+  echo
+  echo "== Pelbar: memory of a copied 1 MB and 5 MB text in the real program (Xvfb) =="
+  python3 "$(dirname "$0")/../formatter/bench/memory_x11_bench.py" "$build/formatter/Pelbar" \
+    "$build/desktop/testing/desktop_trayprobe" 1 5
+fi

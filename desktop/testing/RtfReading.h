@@ -13,7 +13,7 @@
 
 struct TRtfRun {
     QString Text;
-    QString Font;
+    QString Font; // empty: none named, the reader's own
     int HalfPoints = 24;
     bool Bold = false;
     bool Italic = false;
@@ -46,6 +46,7 @@ struct TRtfDocument {
     bool Ok = true;
     QString Error;
     QStringList Fonts;
+    int DefaultFont = -1;            // \deff; -1: none, runs without \f name no font
     QList<QColor> Colours;           // the colour table; the automatic colour is invalid
     int DefaultTab = 0;              // twips; 0: not given
     QList<TRtfParagraph> Paragraphs; // the text after the last \par is the last paragraph
@@ -59,7 +60,7 @@ struct TRtfDocument {
 namespace RtfReading {
 
 struct TCharState {
-    int Font = 0;
+    int Font = -1; // -1: the document's default font (\deff), if any
     int HalfPoints = 24;
     bool Bold = false, Italic = false, Underline = false, StrikeOut = false;
     int Colour = 0, Highlight = 0, Shift = 0;
@@ -180,6 +181,8 @@ private:
             return;
         else if (w == "deftab")
             doc_.DefaultTab = n;
+        else if (w == "deff")
+            doc_.DefaultFont = n;
         else if (w == "par")
             EndParagraph();
         else if (w == "pard") {
@@ -304,7 +307,7 @@ private:
 
     TRtfRun Look() const {
         TRtfRun run;
-        run.Font = doc_.Fonts.value(state_.Font);
+        run.Font = doc_.Fonts.value(state_.Font >= 0 ? state_.Font : doc_.DefaultFont);
         run.HalfPoints = state_.HalfPoints;
         run.Bold = state_.Bold;
         run.Italic = state_.Italic;

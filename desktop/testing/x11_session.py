@@ -238,6 +238,15 @@ class X11Session:
             raise RuntimeError("xclip did not take the clipboard")
         return p
 
+    def copy_quietly(self, text, target="UTF8_STRING"):
+        """Another program copies `text`, without reading it back: xclip serves one large
+        (incremental) transfer at a time, and a second reader meanwhile stalls both."""
+        p = self.start(["xclip", "-selection", "clipboard", "-quiet", "-t", target], name="xclip",
+                       stdin=subprocess.PIPE)
+        p.stdin.write(text.encode())
+        p.stdin.close()
+        return p
+
     def wait_for_tray(self, probe, seconds=15):
         """True once Qt programs find a tray (probe: the desktop_trayprobe program)."""
         return self.run([probe, str(seconds)], timeout=seconds + 15, check=False).returncode == 0

@@ -365,6 +365,161 @@ private slots:
         QVERIFY(!WriteRtf(text).contains("\\deftab"));
     }
 
+    // Text that names no font of its own, left to the reader: neither the HTML nor the RTF names
+    // a family or size for it (no \deff either), so the document it is pasted into decides;
+    // a run that came with a font keeps it, colours and positions stay.
+    void fontsLeftToTheReader() {
+        QTextDocument doc;
+        doc.setDefaultFont(BoxFont());
+        QTextCursor cursor(&doc);
+        QTextCharFormat sub;
+        sub.setVerticalAlignment(QTextCharFormat::AlignSubScript);
+        QTextCharFormat serif;
+        serif.setFontFamilies({u"Liberation Serif"_s});
+        serif.setFontPointSize(14);
+        QTextCharFormat red;
+        red.setForeground(QColor(255, 0, 0));
+        cursor.insertText(u"H"_s, QTextCharFormat());
+        cursor.insertText(u"2"_s, sub);
+        cursor.insertText(u"O "_s, QTextCharFormat());
+        cursor.insertText(u"NaCl"_s, serif);
+        cursor.insertText(u" x"_s, red);
+
+        const std::unique_ptr<QMimeData> mime(BuildRichTextMime(doc, TUnsetFont::Reader));
+        const QString html = mime->html();
+        QCOMPARE(html.count(u"font-family"_s), 1);
+        QCOMPARE(html.count(u"font-size"_s), 1);
+        QVERIFY2(html.contains(u"\">H<sub>2</sub>O <span style=\"font-family:'Liberation Serif';"
+                               "font-size:14pt\">NaCl</span><span style=\"color:#ff0000\"> x"
+                               "</span></p>"_s),
+                 qPrintable(html));
+        QTextDocument reread; // Qt's reader: the default font where none is named
+        QFont readerFont(u"Liberation Sans"_s);
+        readerFont.setPointSize(10);
+        reread.setDefaultFont(readerFont);
+        reread.setHtml(html);
+        QCOMPARE(reread.toPlainText(), u"H2O NaCl x"_s);
+        const TStyledText back = ReadStyledText(reread);
+        QCOMPARE(back.Styles.at(back.Paragraphs.at(0).Runs.at(0).Style).Families.value(0),
+                 u"Liberation Sans"_s);
+
+        const QByteArray rtf = mime->data(u"text/rtf"_s);
+        QVERIFY2(rtf.startsWith("{\\rtf1\\ansi\\ansicpg1252\\uc1\n{\\fonttbl{\\f0\\fnil "
+                                "Liberation Serif;}}"),
+                 rtf.constData());
+        QCOMPARE(RtfBody(rtf), QByteArray("\\pard\\plain\\ql {\\cf0 H}{\\cf0\\sub 2}{\\cf0 O }"
+                                          "{\\f0\\fs28\\cf0 NaCl}{\\cf1  x}}\n"));
+        const TRtfDocument reading = ReadRtf(rtf);
+        QVERIFY2(reading.Ok, qPrintable(reading.Error));
+        QCOMPARE(reading.DefaultFont, -1);
+        QStringList fonts;
+        for (const TRtfRun& run : reading.Paragraphs.value(0).Runs) fonts << run.Font;
+        QCOMPARE(fonts,
+                 QStringList({QString(), QString(), QString(), u"Liberation Serif"_s, QString()}));
+        QCOMPARE(reading.Paragraphs.value(0).Runs.value(1).Shift, -1);
+        QCOMPARE(reading.Paragraphs.value(0).Runs.value(4).Colour, QColor(255, 0, 0));
+
+        // No run with a font at all: an empty font table, and still a valid document.
+        QTextDocument plain;
+        plain.setDefaultFont(BoxFont());
+        plain.setPlainText(u"NaCl\nH2O"_s);
+        const QByteArray plainRtf = WriteRtf(ReadStyledText(plain, TUnsetFont::Reader));
+        QVERIFY2(plainRtf.contains("{\\fonttbl}") && !plainRtf.contains("\\deff") &&
+                     !plainRtf.contains("\\fs"),
+                 plainRtf.constData());
+        QVERIFY(BracesBalance(plainRtf));
+        QCOMPARE(ReadRtf(plainRtf).Text(), u"NaCl\nH2O"_s);
+        QCOMPARE(BareHtml(WriteHtml(ReadStyledText(plain, TUnsetFont::Reader))),
+                 u"<div><p>NaCl</p>\n<p>H2O</p></div>"_s);
+
+        // Nor does the mark of an empty paragraph: it takes the reader's font as the text does.
+        plain.setPlainText(u"NaCl\n\nH2O"_s);
+        const QByteArray gapRtf = WriteRtf(ReadStyledText(plain, TUnsetFont::Reader));
+        QVERIFY2(!gapRtf.contains("\\f0") && !gapRtf.contains("\\fs") && !gapRtf.contains("\\deff"),
+                 gapRtf.constData());
+        const TRtfDocument gap = ReadRtf(gapRtf);
+        QVERIFY2(gap.Ok, qPrintable(gap.Error));
+        QCOMPARE(gap.Paragraphs.size(), 3);
+        QVERIFY(gap.Paragraphs[1].Runs.isEmpty());
+        QCOMPARE(gap.Paragraphs[1].Mark.Font, QString());
+    }
+
+    // Several paragraphs state the white-space rule once, on a block around them; readers
+    // inherit it, so tabs and runs of spaces stay in every paragraph. One paragraph carries it.
+    void paragraphsShareTheWhiteSpaceRule_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("opening"); // what the fragment starts with
+        QTest::newRow("one paragraph")
+            << u"a\tb  c"_s << u"<p style=\"margin:0;white-space:pre-wrap\">"_s;
+        QTest::newRow("several paragraphs")
+            << u"a\tb  c\nH2O\n\n x\t"_s
+            << u"<div style=\"white-space:pre-wrap\"><p style=\"margin:0\">"_s;
+    }
+    void paragraphsShareTheWhiteSpaceRule() {
+        QFETCH(QString, text);
+        QFETCH(QString, opening);
+        QTextDocument doc;
+        doc.setDefaultFont(BoxFont());
+        doc.setPlainText(text);
+        const QString html = WriteHtml(ReadStyledText(doc));
+        QVERIFY2(html.contains(u"<!--StartFragment-->"_s + opening), qPrintable(html));
+        QCOMPARE(html.count(u"white-space"_s), 1);
+        QTextDocument reread;
+        reread.setHtml(html);
+        QCOMPARE(reread.toPlainText(), text);
+        QCOMPARE(reread.blockCount(), doc.blockCount());
+    }
+
+    // Written on request, the forms are those written at once; the data keeps the document
+    // alive, and lets it go with itself.
+    void onRequestGivesTheSameForms_data() {
+        QTest::addColumn<bool>("fontsLeftToReader");
+        QTest::newRow("fonts named") << false;
+        QTest::newRow("fonts left to the reader") << true;
+    }
+    void onRequestGivesTheSameForms() {
+        QFETCH(bool, fontsLeftToReader);
+        const TUnsetFont unset = fontsLeftToReader ? TUnsetFont::Reader : TUnsetFont::Document;
+        auto doc = std::make_shared<QTextDocument>();
+        doc->setDefaultFont(BoxFont());
+        QTextCursor cursor(doc.get());
+        QTextCharFormat sub;
+        sub.setVerticalAlignment(QTextCharFormat::AlignSubScript);
+        sub.setForeground(QColor(0, 0, 255));
+        cursor.insertText(u"Fe"_s);
+        cursor.insertText(u"2"_s, sub);
+        cursor.insertText(u"O"_s, QTextCharFormat());
+        cursor.insertText(u"3 硫酸\tC:\\dir {13C}\u00A0x\u2028y"_s);
+        cursor.insertBlock();
+        cursor.insertText(u"H"_s);
+        cursor.insertText(u"2"_s, sub);
+        cursor.insertText(u"O"_s, QTextCharFormat());
+
+        const std::unique_ptr<QMimeData> now(BuildRichTextMime(*doc, unset));
+        std::unique_ptr<QMimeData> later(BuildRichTextMimeOnRequest(doc, unset));
+        const std::weak_ptr<QTextDocument> watched = doc;
+        doc.reset(); // the owner lets go: the data keeps the document
+        QVERIFY(!watched.expired());
+
+        QStringList formats = later->formats();
+        QStringList expected = now->formats();
+        formats.sort();
+        expected.sort();
+        QCOMPARE(formats, expected);
+        QVERIFY(later->hasText() && later->hasHtml());
+        QVERIFY(later->hasFormat(u"application/rtf"_s));
+        QVERIFY(!later->hasFormat(u"image/png"_s));
+        QCOMPARE(later->text(), now->text());
+        QCOMPARE(later->html(), now->html());
+        for (const QString& type : RichTextRtfTypes()) QCOMPARE(later->data(type), now->data(type));
+        QCOMPARE(later->data(u"text/plain"_s), now->text().toUtf8());
+        QCOMPARE(later->data(u"text/html"_s), now->html().toUtf8());
+        QVERIFY(later->data(u"image/png"_s).isEmpty());
+
+        later.reset();
+        QVERIFY(watched.expired());
+    }
+
     void mimeCarriesEveryForm() {
         const auto doc = Document(u"a\u00A0b\u2028c"_s);
         const std::unique_ptr<QMimeData> mime(BuildRichTextMime(*doc));

@@ -73,6 +73,8 @@ private slots:
         // The whole document is the range up to its final paragraph mark.
         if (from == 0 && to == doc.characterCount() - 1)
             QCOMPARE(Describe(ReadStyledText(doc)), runs);
+        // The plain text alone, read without the styles, is the same.
+        QCOMPARE(ReadPlainText(doc, from, to), plain);
     }
 
     // Styles resolved against the default font: fragments whose formats differ only in what
@@ -141,6 +143,7 @@ private slots:
         const TStyledText text = ReadStyledText(doc);
         QCOMPARE(text.Paragraphs.at(0).Runs.at(0).Text, u"ab\tc\u2028d\u00A0e"_s);
         QCOMPARE(text.PlainText(), u"ab\tc\nd e"_s);
+        QCOMPARE(ReadPlainText(doc), u"ab\tc\nd e"_s);
         QTextDocument picture;
         QTextCursor(&picture).insertImage(QImage(4, 4, QImage::Format_RGB32));
         QVERIFY(ReadStyledText(picture).Paragraphs.at(0).Runs.empty());
@@ -174,6 +177,59 @@ private slots:
                                           {90, TTabStop::TKind::Right}};
         QVERIFY(text.Paragraphs.back().TabStops == stops); // in points, in position order
         QVERIFY(text.Paragraphs.front().TabStops.empty());
+    }
+
+    // Left to the reader, a run names only the family and size its own format gives; read for
+    // the screen, every run names the document's default where it has none of its own.
+    void fontsLeftToTheReader_data() {
+        QTest::addColumn<QString>("own"); // what the run's format sets
+        QTest::addColumn<QStringList>("families");
+        QTest::addColumn<double>("pointSize");
+        QTest::newRow("nothing") << u""_s << QStringList() << 0.0;
+        QTest::newRow("colour only") << u"colour"_s << QStringList() << 0.0;
+        QTest::newRow("bold only") << u"bold"_s << QStringList() << 0.0;
+        QTest::newRow("family") << u"family"_s << QStringList{u"Liberation Serif"_s} << 0.0;
+        QTest::newRow("point size") << u"points"_s << QStringList() << 14.0;
+        QTest::newRow("pixel size") << u"pixels"_s << QStringList() << 15.0;
+        QTest::newRow("whole font") << u"font"_s << QStringList{u"Liberation Sans"_s} << 9.0;
+    }
+    void fontsLeftToTheReader() {
+        QFETCH(QString, own);
+        QFETCH(QStringList, families);
+        QFETCH(double, pointSize);
+        QTextDocument doc;
+        QFont defaultFont;
+        defaultFont.setFamilies({u"Courier New"_s, u"monospace"_s});
+        defaultFont.setPixelSize(16);
+        doc.setDefaultFont(defaultFont);
+        QTextCharFormat format;
+        if (own == u"colour"_s) format.setForeground(QColor(255, 0, 0));
+        if (own == u"bold"_s) format.setFontWeight(QFont::Bold);
+        if (own == u"family"_s) format.setFontFamilies({u"Liberation Serif"_s});
+        if (own == u"points"_s) format.setFontPointSize(14);
+        if (own == u"pixels"_s) format.setProperty(QTextFormat::FontPixelSize, 20);
+        if (own == u"font"_s) {
+            QFont font(u"Liberation Sans"_s);
+            font.setPointSize(9);
+            format.setFont(font);
+        }
+        QTextCursor(&doc).insertText(u"H2O"_s, format);
+
+        const TStyledText reader = ReadStyledText(doc, TUnsetFont::Reader);
+        QCOMPARE(reader.Styles.size(), std::size_t(1));
+        QCOMPARE(reader.Styles[0].Families, families);
+        QCOMPARE(reader.Styles[0].PointSize, pointSize);
+        QVERIFY(reader.DefaultFamilies.isEmpty());
+        QCOMPARE(reader.Styles[0].Bold, own == u"bold"_s);
+        QCOMPARE(reader.Styles[0].Colour.isValid(), own == u"colour"_s);
+
+        // For the screen: what the text shows, every time.
+        const TStyledText screen = ReadStyledText(doc);
+        QCOMPARE(screen.Styles[0].Families, families.isEmpty() ? defaultFont.families() : families);
+        QCOMPARE(screen.Styles[0].PointSize, pointSize > 0 ? pointSize : 12.0);
+        QCOMPARE(screen.DefaultFamilies, defaultFont.families());
+        // Whatever the range, the same.
+        QCOMPARE(ReadStyledText(doc, 1, 2, TUnsetFont::Reader).Styles.at(0).Families, families);
     }
 
     void tabInterval() {

@@ -1,11 +1,13 @@
 // What Pelbar puts on the clipboard: plain text, HTML with real <sub>/<sup> and RTF for a
 // formatted text and for a selection of it, and the same HTML and RTF read back by LibreOffice,
-// as a word processor would paste them. (The writers' escaping, fonts, colours and paragraph
-// marks are tested with the desktop library.)
+// as a word processor would paste them. Text that came without a font names none, so it takes
+// the font of the document it is pasted into. (The writers' escaping, fonts, colours and
+// paragraph marks are tested with the desktop library.)
 
 #include "OffscreenTestMain.h"
 #include "PelbarFonts.h"
 #include "RichFixture.h"
+#include "RichTextBox.h"
 #include "RichTextMime.h"
 
 #include <QJsonArray>
@@ -31,7 +33,7 @@ void FormatPlain(QTextDocument& doc, const QString& text) {
 }
 
 std::unique_ptr<QMimeData> MimeOf(const QTextDocument& doc) {
-    return std::unique_ptr<QMimeData>(BuildRichTextMime(doc));
+    return std::unique_ptr<QMimeData>(TRichTextBox::ClipboardData(doc));
 }
 
 // The HTML with styles and spans dropped, so that the structure can be compared as text.
@@ -67,19 +69,22 @@ void ClipboardMimeTest::formulaInAllThreeForms() {
     FormatPlain(doc, QStringLiteral("Fe2(SO4)3 Fe`3+"));
     const auto mime = MimeOf(doc);
     QCOMPARE(mime->text(), QStringLiteral("Fe2(SO4)3 Fe3+"));
+    // Plain text in the box's font: no font named anywhere, no span needed.
     QCOMPARE(BareHtml(mime->html()),
              QStringLiteral("<p>Fe<sub>2</sub>(SO<sub>4</sub>)<sub>3</sub> Fe<sup>3+</sup></p>"));
-    QVERIFY(mime->html().contains(u"font-family:'Courier New','Liberation Mono'"));
+    QVERIFY(mime->html().contains(
+        QStringLiteral("white-space:pre-wrap\">Fe<sub>2</sub>(SO<sub>4</sub>)<sub>3</sub> ")));
+    QVERIFY(!mime->html().contains(QStringLiteral("font-family")));
+    QVERIFY(!mime->html().contains(QStringLiteral("font-size")));
     QVERIFY(!mime->html().contains(QStringLiteral("vertical-align"))); // LibreOffice would drop it
 
     const QByteArray rtf = mime->data(QStringLiteral("text/rtf"));
     QVERIFY(rtf.startsWith("{\\rtf1\\ansi"));
-    QVERIFY(rtf.contains("{\\fonttbl{\\f0\\fnil Courier New;}}"));
-    QCOMPARE(RtfBody(rtf),
-             QByteArray("\\pard\\plain\\ql {\\f0\\fs24\\cf0 Fe}{\\f0\\fs24\\cf0\\sub 2}"
-                        "{\\f0\\fs24\\cf0 (SO}{\\f0\\fs24\\cf0\\sub 4}"
-                        "{\\f0\\fs24\\cf0 )}{\\f0\\fs24\\cf0\\sub 3}"
-                        "{\\f0\\fs24\\cf0  Fe}{\\f0\\fs24\\cf0\\super 3+}}\n"));
+    QVERIFY(rtf.contains("{\\fonttbl}"));
+    QVERIFY(!rtf.contains("\\deff"));
+    QCOMPARE(RtfBody(rtf), QByteArray("\\pard\\plain\\ql {\\cf0 Fe}{\\cf0\\sub 2}{\\cf0 (SO}"
+                                      "{\\cf0\\sub 4}{\\cf0 )}{\\cf0\\sub 3}{\\cf0  Fe}"
+                                      "{\\cf0\\super 3+}}\n"));
     for (const QString& type : RichTextRtfTypes()) QCOMPARE(mime->data(type), rtf);
 }
 
@@ -87,7 +92,7 @@ void ClipboardMimeTest::selectionRange() {
     // Ctrl+C in the result box copies just the selection, in the same three forms.
     QTextDocument doc;
     FormatPlain(doc, QStringLiteral("NaCl\nH2SO4\nKCl"));
-    const std::unique_ptr<QMimeData> mime(BuildRichTextMime(doc, 5, 9));
+    const std::unique_ptr<QMimeData> mime(TRichTextBox::ClipboardData(doc, 5, 9));
     QCOMPARE(mime->text(), QStringLiteral("H2SO"));
     QCOMPARE(BareHtml(mime->html()), QStringLiteral("<p>H<sub>2</sub>SO</p>"));
 }
@@ -117,8 +122,22 @@ void ClipboardMimeTest::libreOfficeReadsSubscriptsFontsAndColours() {
     rtf.close();
     html.close();
 
+    // A plain source: typed or copied as plain text, it names no font.
+    QTextDocument plainDoc;
+    FormatPlain(plainDoc, QStringLiteral("Add Fe2(SO4)3 to H2O. See Fig. 2"));
+    const auto plainMime = MimeOf(plainDoc);
+    const QString plainRtfFile = dir.filePath(QStringLiteral("plain-rtf.rtf"));
+    const QString plainHtmlFile = dir.filePath(QStringLiteral("plain-html.html"));
+    QFile plainRtf(plainRtfFile), plainHtml(plainHtmlFile);
+    QVERIFY(plainRtf.open(QIODevice::WriteOnly) && plainHtml.open(QIODevice::WriteOnly));
+    plainRtf.write(plainMime->data(QStringLiteral("text/rtf")));
+    plainHtml.write(plainMime->html().toUtf8());
+    plainRtf.close();
+    plainHtml.close();
+
     QProcess reader;
-    reader.start(python, {QStringLiteral(PELBAR_OFFICE_READER), rtfFile, htmlFile});
+    reader.start(python, {QStringLiteral(PELBAR_OFFICE_READER), rtfFile, htmlFile, plainRtfFile,
+                          plainHtmlFile});
     QVERIFY(reader.waitForFinished(200000));
     QVERIFY2(reader.exitCode() == 0, reader.readAllStandardError().constData());
     const QJsonObject files = QJsonDocument::fromJson(reader.readAllStandardOutput()).object();
@@ -162,6 +181,27 @@ void ClipboardMimeTest::libreOfficeReadsSubscriptsFontsAndColours() {
         }
         QVERIFY2(gotMarks == marks, qPrintable(name + QStringLiteral(": ") + gotMarks +
                                                QStringLiteral(" != ") + marks));
+    }
+
+    // The plain source: subscripts and full stops as the pass made them, and no font of its
+    // own anywhere, so the reader's document font applies.
+    for (const QString& name :
+         {QStringLiteral("plain-rtf.rtf"), QStringLiteral("plain-html.html")}) {
+        const QJsonArray paragraphs = files.value(name).toArray();
+        QCOMPARE(paragraphs.size(), 1);
+        QString text, gotMarks;
+        for (const QJsonValue& v : paragraphs[0].toArray()) {
+            const QJsonObject run = v.toObject();
+            const QString runText = run.value(QStringLiteral("text")).toString();
+            text += runText;
+            gotMarks +=
+                RunMark(run.value(QStringLiteral("pos")).toString()).repeated(runText.size());
+            QVERIFY2(run.value(QStringLiteral("font")).toString().isEmpty(),
+                     qPrintable(name + u' ' + runText + u' ' +
+                                run.value(QStringLiteral("font")).toString()));
+        }
+        QCOMPARE(text, QStringLiteral("Add Fe2(SO4)3 to H2O. See Fig. 2"));
+        QCOMPARE(gotMarks, Marks(plainDoc));
     }
 }
 

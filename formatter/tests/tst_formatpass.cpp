@@ -1,6 +1,7 @@
 // The formatting pass over the documented examples: the vertical alignment of every character of
 // the result, the marks deleted, and the font, size and colour of every character kept.
 
+#include "DocumentCopy.h"
 #include "FakeShims.h"
 #include "FormulaPass.h"
 #include "FormulaScan.h"
@@ -23,6 +24,8 @@ private slots:
     void resetsOnlyRaisedOrLoweredNumbers();
     void windowPassTwiceGivesSameResult();
     void emptyAndMarkOnlyTexts();
+    void documentCopyKeepsEveryFormat_data();
+    void documentCopyKeepsEveryFormat();
 };
 
 void FormatPassTest::alignsEveryCharacter_data() {
@@ -55,6 +58,20 @@ void FormatPassTest::alignsEveryCharacter_data() {
     QTest::newRow("raised plain number reset") << "x (5)" << "...^." << "x (5)" << ".....";
     QTest::newRow("lowered formula number kept") << "E5 n+" << "._..^" << "E5 n+" << "._..^";
     QTest::newRow("raised non-digit untouched") << "a*b" << ".^." << "a*b" << ".^.";
+    // A point belongs to a number only when a digit follows it: a full stop stays on the baseline.
+    QTest::newRow("point: 2.")              << "2." << "" << "2." << "..";
+    QTest::newRow("point: Fig.")            << "Fig." << "" << "Fig." << "....";
+    QTest::newRow("point: 1.5")             << "1.5" << "" << "1.5" << "...";
+    QTest::newRow("point: C1.5H3")          << "C1.5H3" << "" << "C1.5H3" << ".___._";
+    QTest::newRow("point: H2O.")            << "H2O." << "" << "H2O." << "._..";
+    QTest::newRow("point: pH 7.4")          << "pH 7.4" << "" << "pH 7.4" << "......";
+    QTest::newRow("point: Ca3(PO4)2.")      << "Ca3(PO4)2." << "" << "Ca3(PO4)2." << ".._..._._.";
+    QTest::newRow("point: sentence")        << "Add H2SO4. Then" << "" << "Add H2SO4. Then" << "....._.._......";
+    QTest::newRow("point: two points")      << "H2O..5" << "" << "H2O..5" << "._....";
+    QTest::newRow("point: leading .5")      << "C.5H" << "" << "C.5H" << ".__.";
+    QTest::newRow("point: hydrate reading") << "CuSO4.5H2O" << "" << "CuSO4.5H2O" << "....___._.";
+    QTest::newRow("point: after a mark")    << "Fe`3." << "" << "Fe3." << "..^.";
+    QTest::newRow("point: mark, decimal")   << "Fe`2.5." << "" << "Fe2.5." << "..^^^.";
     // clang-format on
 }
 
@@ -139,6 +156,54 @@ void FormatPassTest::emptyAndMarkOnlyTexts() {
         RunPass(doc);
         QCOMPARE(PlainText(doc), QString(text).remove(u'`'));
     }
+}
+
+// The pass works on a copy of the source: the copy has every format of the source (characters,
+// paragraphs, the document's font and tab interval, an empty document's typing format) and no
+// undo history, which for a long text would take several times its memory.
+void FormatPassTest::documentCopyKeepsEveryFormat_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("plain text in the box's font") << "plain";
+    QTest::newRow("fonts, colours, alignment, tab stops, line breaks") << "rich";
+    QTest::newRow("empty, with a chosen font for typing") << "empty";
+}
+
+void FormatPassTest::documentCopyKeepsEveryFormat() {
+    QFETCH(QString, kind);
+    QTextDocument source;
+    QFont font(QStringLiteral("Liberation Mono"));
+    font.setPixelSize(16);
+    source.setDefaultFont(font);
+    QTextOption option = source.defaultTextOption();
+    option.setTabStopDistance(72);
+    source.setDefaultTextOption(option);
+    if (kind == u"plain") {
+        source.setPlainText(QStringLiteral("Fe2(SO4)3\tx\n\n1.5 mol"));
+    } else if (kind == u"rich") {
+        Fill(source, QStringLiteral("Fe`3+ SO4\nH2O\u2028CO2"),
+             QStringLiteral("..^^^......_...._"));
+        QTextCursor cursor(&source);
+        QTextBlockFormat block;
+        block.setAlignment(Qt::AlignRight);
+        block.setTabPositions({QTextOption::Tab(40, QTextOption::RightTab)});
+        cursor.setBlockFormat(block);
+    } else {
+        QTextCharFormat typing;
+        typing.setFontFamilies({QStringLiteral("Liberation Serif")});
+        typing.setFontPointSize(20);
+        typing.setForeground(QColor(0x10, 0x20, 0xD0));
+        QTextCursor(&source).setBlockCharFormat(typing);
+    }
+    source.setUndoRedoEnabled(true);
+
+    const std::unique_ptr<QTextDocument> copy(CopyDocument(source, nullptr));
+    QCOMPARE(copy->toHtml(), source.toHtml());
+    QCOMPARE(Marks(*copy), Marks(source));
+    QCOMPARE(copy->defaultFont(), source.defaultFont());
+    QCOMPARE(copy->defaultTextOption().tabStopDistance(), 72.0);
+    QCOMPARE(QTextCursor(copy.get()).blockCharFormat(), QTextCursor(&source).blockCharFormat());
+    QCOMPARE(copy->availableUndoSteps(), 0);
+    QVERIFY(!copy->isUndoRedoEnabled());
 }
 
 DESKTOP_OFFSCREEN_TEST_MAIN(FormatPassTest)

@@ -8,6 +8,7 @@
 #include "PelbarTexts.h"
 #include "RichFixture.h"
 #include "RichTextBox.h"
+#include "RichTextMime.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -17,6 +18,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QSystemTrayIcon>
 #include <QTextBlock>
@@ -67,10 +69,20 @@ private slots:
     void pasteTakesHtmlElsePlainText();
     void clearEmptiesOnlyTheSource();
     void copyGivesRichTextWithoutFinalMark();
+    void copiedResultOutlivesTheNextPassAndTheWindow();
     void automaticProcessingFormatsCopiedText();
     void automaticProcessingStartsNothing_data();
     void automaticProcessingStartsNothing();
-    void changeDuringPassIsRefusedAndPassResultWins();
+    void sameTextCopiedAgainIsFormattedAgain();
+    void changeDuringPassKeepsTheNewerCopy_data();
+    void changeDuringPassKeepsTheNewerCopy();
+    void pasteWithNothingOfferedDoesNothing_data();
+    void pasteWithNothingOfferedDoesNothing();
+    void automaticProcessingReadsTheClipboardOnce();
+    void plainCopiesNameNoFont_data();
+    void plainCopiesNameNoFont();
+    void clearStartsTypingFromTheDefault_data();
+    void clearStartsTypingFromTheDefault();
     void popupMenuFollowsWindowAndCheckBox();
     void closeHidesToTrayOrMinimises_data();
     void closeHidesToTrayOrMinimises();
@@ -266,6 +278,11 @@ void PelbarWindowTest::longTextBalloon_data() {
         << QString(3999, u'a') + u'\n' + QString(3999, u'a') << false;
     QTest::newRow("8000 + one break = 8001")
         << QString(4000, u'a') + u'\n' + QString(3999, u'a') << true;
+    // A line break inside a paragraph (a pasted <br>) counts the same.
+    QTest::newRow("7999 + one line separator = 8000")
+        << QString(3999, u'a') + QChar(QChar::LineSeparator) + QString(3999, u'a') << false;
+    QTest::newRow("8000 + one line separator = 8001")
+        << QString(4000, u'a') + QChar(QChar::LineSeparator) + QString(3999, u'a') << true;
 }
 
 void PelbarWindowTest::longTextBalloon() {
@@ -312,9 +329,11 @@ void PelbarWindowTest::copyGivesRichTextWithoutFinalMark() {
     w_->reSource->setPlainText(QStringLiteral("Fe2(SO4)3\nFe`3+"));
     w_->btnFormatClick();
     QList<bool> copyingWhileChanged;
-    connect(Clipboard(), &QClipboard::dataChanged, w_.get(),
-            [&] { copyingWhileChanged << w_->CopyingToClipboard; });
+    const QMetaObject::Connection spy =
+        connect(Clipboard(), &QClipboard::dataChanged, w_.get(),
+                [&] { copyingWhileChanged << w_->CopyingToClipboard; });
     w_->btnCopyClick();
+    disconnect(spy);
     QCOMPARE(copyingWhileChanged, QList<bool>{true});
     QVERIFY(!w_->CopyingToClipboard);
     const QMimeData* mime = Clipboard()->mimeData();
@@ -329,6 +348,33 @@ void PelbarWindowTest::copyGivesRichTextWithoutFinalMark() {
     }
 }
 
+// The clipboard writes the copied result when a program asks for it: what it gives stays the copied
+// result after the next pass has replaced the one in the window, and after the window is gone.
+void PelbarWindowTest::copiedResultOutlivesTheNextPassAndTheWindow() {
+    w_->reSource->setPlainText(QStringLiteral("Fe2(SO4)3\nFe`3+"));
+    w_->btnFormatClick();
+    w_->btnCopyClick();
+    w_->reSource->setPlainText(QStringLiteral("H2O"));
+    w_->btnFormatClick();
+    QCOMPARE(w_->reTarget->toPlainText(), QStringLiteral("H2O"));
+
+    const QString text = QStringLiteral("Fe2(SO4)3\nFe3+");
+    const QMimeData* offered = Clipboard()->mimeData();
+    QCOMPARE(offered->text(), text);
+    const QString html = offered->html();
+    QVERIFY2(html.contains(QStringLiteral("(SO<sub>4</sub>)<sub>3</sub>")), qPrintable(html));
+    QVERIFY(html.contains(QStringLiteral("<sup>3+</sup>")));
+    const QByteArray rtf = offered->data(QStringLiteral("text/rtf"));
+    QVERIFY(rtf.contains("\\sub 4}") && rtf.contains("\\super 3+}"));
+
+    w_.reset(); // the program ends
+    const QMimeData* kept = Clipboard()->mimeData();
+    QVERIFY(kept);
+    QCOMPARE(kept->text(), text);
+    QCOMPARE(kept->html(), html);
+    for (const QString& type : RichTextRtfTypes()) QCOMPARE(kept->data(type), rtf);
+}
+
 void PelbarWindowTest::automaticProcessingFormatsCopiedText() {
     w_->reSource->setPlainText(QStringLiteral("old text"));
     Clipboard()->setText(QStringLiteral("Fe2(SO4)3"));
@@ -339,6 +385,33 @@ void PelbarWindowTest::automaticProcessingFormatsCopiedText() {
     QVERIFY(Clipboard()->mimeData()->html().contains(QStringLiteral("<sub>4</sub>")));
     QCOMPARE(Clipboard()->mimeData()->text(), QStringLiteral("Fe2(SO4)3"));
     QCOMPARE(balloons_->Texts(), QStringList{Done});
+}
+
+// The text of Pelbar's last result copied again from where it came from (a web page, whose HTML
+// has no subscripts) is no result served back: it is formatted again.
+void PelbarWindowTest::sameTextCopiedAgainIsFormattedAgain() {
+    const auto copyFromPage = [] {
+        auto* page = new QMimeData;
+        page->setHtml(QStringLiteral("<p>Water is H2O.</p>"));
+        page->setText(QStringLiteral("Water is H2O."));
+        Clipboard()->setMimeData(page);
+    };
+    for (int round = 1; round <= 2; ++round) {
+        copyFromPage();
+        watch_->Fire();
+        QTRY_COMPARE(balloons_->Texts().count(Done), round);
+        QVERIFY2(ClipboardHtml().contains(QStringLiteral("H<sub>2</sub>O")),
+                 qPrintable(ClipboardHtml()));
+    }
+    // The result itself served back by a clipboard manager is left alone.
+    auto* served = new QMimeData;
+    served->setHtml(ClipboardHtml());
+    served->setText(Clipboard()->mimeData()->text());
+    Clipboard()->setMimeData(served);
+    watch_->Fire();
+    QTest::qWait(4 * TPelbar::ClipboardSettleMsecs);
+    QCOMPARE(balloons_->Texts().count(Done), 2);
+    QVERIFY(Clipboard()->mimeData() == served);
 }
 
 void PelbarWindowTest::automaticProcessingStartsNothing_data() {
@@ -384,29 +457,256 @@ void PelbarWindowTest::automaticProcessingStartsNothing() {
     QVERIFY(balloons_->Shown.isEmpty());
 }
 
-void PelbarWindowTest::changeDuringPassIsRefusedAndPassResultWins() {
+void PelbarWindowTest::changeDuringPassKeepsTheNewerCopy_data() {
+    QTest::addColumn<QString>("change"); // what happens on the clipboard while the pass runs
+    QTest::addColumn<bool>("newerKept");
+    QTest::addColumn<bool>("refusedNotice");
+    QTest::newRow("another program copies text") << "text" << true << true;
+    QTest::newRow("another program copies a picture") << "picture" << true << false;
+    QTest::newRow("the copying program quits") << "quit" << false << false;
+    QTest::newRow("the same text offered again") << "same" << false << true;
+}
+
+void PelbarWindowTest::changeDuringPassKeepsTheNewerCopy() {
+    QFETCH(QString, change);
+    QFETCH(bool, newerKept);
+    QFETCH(bool, refusedNotice);
     const QString first = LongSample(1000000);
+    const QString result = QString(first).remove(u'`');
     Clipboard()->setText(first);
     watch_->Fire();
-    // When the pass runs, another program copies new text.
-    bool copiedDuringPass = false;
+    // When the pass runs, the clipboard changes.
+    bool changed = false;
     QTimer poll;
     connect(&poll, &QTimer::timeout, w_.get(), [&] {
-        if (w_->Busy && !copiedDuringPass) {
-            copiedDuringPass = true;
+        if (!w_->Busy || changed) return;
+        changed = true;
+        if (change == u"text") {
             Clipboard()->setText(QStringLiteral("H2O"));
-            watch_->Fire();
+        } else if (change == u"picture") {
+            QImage picture(8, 8, QImage::Format_RGB32);
+            picture.fill(Qt::red);
+            Clipboard()->setImage(picture);
+        } else if (change == u"quit") {
+            Clipboard()->clear();
+        } else {
+            Clipboard()->setText(first);
         }
+        watch_->Fire();
     });
     poll.start(1);
     QTRY_VERIFY_WITH_TIMEOUT(balloons_->Texts().contains(Done), 20000);
     poll.stop();
-    QVERIFY(copiedDuringPass);
-    QVERIFY2(balloons_->Texts().contains(StillBusy), qPrintable(balloons_->Texts().join(u'|')));
-    // The running pass's result replaced the newer content, which was not processed.
+    QVERIFY(changed);
     QTest::qWait(4 * TPelbar::ClipboardSettleMsecs);
-    QCOMPARE(Clipboard()->mimeData()->text(), QString(first).remove(u'`'));
-    QCOMPARE(balloons_->Texts().count(Done), 1);
+    QCOMPARE(balloons_->Texts().contains(StillBusy), refusedNotice);
+    QCOMPARE(balloons_->Texts().count(Done), 1); // the newer copy is not processed
+    // The result is in the window in every case.
+    QCOMPARE(w_->reTarget->toPlainText(), result);
+    const QMimeData* now = Clipboard()->mimeData();
+    if (newerKept) {
+        QVERIFY(!now->hasHtml());
+        if (change == u"text") QCOMPARE(now->text(), QStringLiteral("H2O"));
+        if (change == u"picture") QVERIFY(now->hasImage());
+        // The user takes the result when it suits: "复制到剪贴板".
+        w_->btnCopyClick();
+    }
+    QCOMPARE(Clipboard()->mimeData()->text(), result);
+    QVERIFY(Clipboard()->mimeData()->html().contains(QStringLiteral("SO<sub>4</sub>")));
+}
+
+namespace {
+// Offers plain text, and delivers it only to the first read: a copying program that quits right
+// after answering once.
+class TOneReadMime : public QMimeData {
+public:
+    explicit TOneReadMime(const QString& text) : text_(text) {}
+    QStringList formats() const override { return {QStringLiteral("text/plain")}; }
+    mutable int Reads = 0;
+
+protected:
+    QVariant retrieveData(const QString& format, QMetaType) const override {
+        if (format != u"text/plain") return {};
+        return Reads++ == 0 ? QVariant(text_) : QVariant(QString());
+    }
+
+private:
+    QString text_;
+};
+} // namespace
+
+void PelbarWindowTest::pasteWithNothingOfferedDoesNothing_data() {
+    QTest::addColumn<QString>("way");
+    QTest::addColumn<QString>("offer");
+    for (const char* way : {"从剪贴板粘贴", "Ctrl+V", "Shift+Insert", "context menu", "drop"})
+        for (const char* offer : {"no formats", "a picture", "empty text", "empty HTML"})
+            QTest::newRow(QByteArray(way).append(", ").append(offer).constData())
+                << QString::fromUtf8(way) << QString::fromUtf8(offer);
+}
+
+void PelbarWindowTest::pasteWithNothingOfferedDoesNothing() {
+    QFETCH(QString, way);
+    QFETCH(QString, offer);
+    auto* mime = new QMimeData;
+    if (offer == u"a picture") {
+        QImage picture(8, 8, QImage::Format_RGB32);
+        picture.fill(Qt::red);
+        mime->setImageData(picture);
+    } else if (offer == u"empty text") {
+        mime->setText(QString());
+    } else if (offer == u"empty HTML") {
+        mime->setHtml(QString());
+    }
+    Clipboard()->setMimeData(mime);
+    w_->reSource->setPlainText(QStringLiteral("H2SO4 and NaCl"));
+    QTextCursor caret = w_->reSource->textCursor();
+    caret.setPosition(3);
+    w_->reSource->setTextCursor(caret);
+    w_->reSource->setFocus();
+    TRichTextBox* box = w_->reSource;
+    if (way == u"从剪贴板粘贴") {
+        w_->btnPaste->click();
+    } else if (way == u"Ctrl+V") {
+        QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+    } else if (way == u"Shift+Insert") {
+        QTest::keyClick(box, Qt::Key_Insert, Qt::ShiftModifier);
+    } else if (way == u"context menu") {
+        const std::unique_ptr<QMenu> menu(box->createStandardContextMenu());
+        for (QAction* action : menu->actions())
+            if (action->objectName() == u"edit-paste") action->trigger();
+    } else {
+        const QPoint at = box->viewport()->rect().center();
+        QDragEnterEvent enter(at, Qt::CopyAction, mime, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(box->viewport(), &enter);
+        QDropEvent drop(QPointF(at), Qt::CopyAction, mime, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(box->viewport(), &drop);
+    }
+    QCOMPARE(box->toPlainText(), QStringLiteral("H2SO4 and NaCl"));
+    // (A drag that offers text, even empty, moves the caret to where it is dropped.)
+    if (way != u"drop" || offer == u"no formats" || offer == u"a picture")
+        QCOMPARE(box->textCursor().position(), 3);
+    QVERIFY(!box->textCursor().hasSelection());
+}
+
+void PelbarWindowTest::automaticProcessingReadsTheClipboardOnce() {
+    auto* mime = new TOneReadMime(QStringLiteral("Fe2O3"));
+    Clipboard()->setMimeData(mime);
+    watch_->Fire();
+    QTRY_VERIFY(balloons_->Texts().contains(Done));
+    // What was judged worth formatting is what got formatted, not an empty text read later.
+    QCOMPARE(w_->reSource->toPlainText(), QStringLiteral("Fe2O3"));
+    QCOMPARE(Clipboard()->mimeData()->text(), QStringLiteral("Fe2O3"));
+    QVERIFY(
+        Clipboard()->mimeData()->html().contains(QStringLiteral("Fe<sub>2</sub>O<sub>3</sub>")));
+}
+
+void PelbarWindowTest::plainCopiesNameNoFont_data() {
+    QTest::addColumn<QString>("source"); // how the text came into the source box
+    QTest::addColumn<QString>("font");   // the first family of every run ("" for none)
+    QTest::addColumn<QString>("size");   // the size of every run ("" for none)
+    QTest::newRow("typed") << "typed"
+                           << ""
+                           << "";
+    QTest::newRow("pasted plain text") << "plain"
+                                       << ""
+                                       << "";
+    QTest::newRow("pasted HTML without a font") << "html"
+                                                << ""
+                                                << "";
+    QTest::newRow("pasted HTML with fonts") << "html fonts"
+                                            << "'Liberation Serif'"
+                                            << "20pt";
+    QTest::newRow("font chosen with 字体...") << "chosen"
+                                              << "'Liberation Sans'"
+                                              << "11pt";
+}
+
+void PelbarWindowTest::plainCopiesNameNoFont() {
+    QFETCH(QString, source);
+    QFETCH(QString, font);
+    QFETCH(QString, size);
+    auto* mime = new QMimeData;
+    if (source == u"html")
+        mime->setHtml(QStringLiteral("<b>Fe2O3</b>"));
+    else if (source == u"html fonts")
+        mime->setHtml(QStringLiteral("<span style=\"font-family:'Liberation Serif';"
+                                     "font-size:20pt\">Fe2O3</span>"));
+    else
+        mime->setText(QStringLiteral("Fe2O3"));
+    Clipboard()->setMimeData(mime);
+    w_->reSource->setFocus();
+    if (source == u"typed" || source == u"chosen") {
+        QTest::keyClicks(w_->reSource, QStringLiteral("Fe2O3"));
+    } else {
+        w_->btnPasteClick();
+    }
+    if (source == u"chosen") {
+        QFont chosen(QStringLiteral("Liberation Sans"));
+        chosen.setPointSize(11);
+        w_->ApplySourceFont(chosen);
+    }
+    w_->btnFormatClick();
+    w_->btnCopyClick();
+    const QMimeData* copied = Clipboard()->mimeData();
+    QCOMPARE(copied->text(), QStringLiteral("Fe2O3"));
+    const QString html = copied->html();
+    // Four runs: Fe, 2, O, 3; each names the font it has, or none.
+    QStringList fonts, sizes;
+    static const QRegularExpression family(QStringLiteral("font-family:([^,;\"]*)"));
+    for (auto it = family.globalMatch(html); it.hasNext();) fonts << it.next().captured(1);
+    static const QRegularExpression fontSize(QStringLiteral("font-size:([^;\"]*)"));
+    for (auto it = fontSize.globalMatch(html); it.hasNext();) sizes << it.next().captured(1);
+    QCOMPARE(fonts, font.isEmpty() ? QStringList() : QStringList(4, font));
+    QCOMPARE(sizes, size.isEmpty() ? QStringList() : QStringList(4, size));
+    if (source == u"typed" || source == u"plain") // nothing to say about the look: bare text
+        QVERIFY2(html.contains(QStringLiteral(">Fe<sub>2</sub>O<sub>3</sub></p>")),
+                 qPrintable(html));
+    const QByteArray rtf = copied->data(QStringLiteral("text/rtf"));
+    QCOMPARE(rtf.contains("\\fs"), !size.isEmpty());
+    QCOMPARE(rtf.contains("\\f0"), !font.isEmpty());
+    QVERIFY(!rtf.contains("\\deff")); // nothing names a font for text that has none
+    QVERIFY(rtf.contains("\\sub 2}"));
+}
+
+void PelbarWindowTest::clearStartsTypingFromTheDefault_data() {
+    QTest::addColumn<bool>("fontChosen");
+    QTest::newRow("no font chosen") << false;
+    QTest::newRow("a font chosen before") << true;
+}
+
+void PelbarWindowTest::clearStartsTypingFromTheDefault() {
+    QFETCH(bool, fontChosen);
+    QFont chosen(QStringLiteral("Liberation Sans"));
+    chosen.setPointSize(11);
+    if (fontChosen) w_->ApplySourceFont(chosen);
+    auto* mime = new QMimeData;
+    mime->setHtml(QStringLiteral("<span style=\"font-family:'Liberation Serif';font-size:20pt;"
+                                 "color:#ff0000\">Fe2O3</span>"));
+    Clipboard()->setMimeData(mime);
+    w_->btnPasteClick();
+    QCOMPARE(FormatAt(*w_->reSource->document(), 0).fontFamilies().toStringList().value(0),
+             QStringLiteral("Liberation Serif"));
+    w_->btnClearClick();
+    w_->reSource->setFocus();
+    QTest::keyClicks(w_->reSource, QStringLiteral("H2O"));
+    QCOMPARE(w_->reSource->toPlainText(), QStringLiteral("H2O"));
+    const QTextCharFormat typed = FormatAt(*w_->reSource->document(), 1);
+    QVERIFY(!typed.hasProperty(QTextFormat::ForegroundBrush)); // not the pasted red either
+    if (fontChosen) {
+        QCOMPARE(typed.fontFamilies().toStringList().value(0), QStringLiteral("Liberation Sans"));
+        QCOMPARE(typed.fontPointSize(), 11.0);
+    } else {
+        QVERIFY(!typed.hasProperty(QTextFormat::FontPointSize));
+        QVERIFY(!typed.hasProperty(QTextFormat::FontFamilies));
+        QVERIFY(!typed.hasProperty(QTextFormat::FontFamily));
+    }
+    // And so it reaches the clipboard.
+    w_->btnFormatClick();
+    w_->btnCopyClick();
+    const QString html = Clipboard()->mimeData()->html();
+    QCOMPARE(html.contains(QStringLiteral("Liberation Sans")), fontChosen);
+    QVERIFY(!html.contains(QStringLiteral("Liberation Serif")));
+    QVERIFY(!html.contains(QStringLiteral("#ff0000")));
 }
 
 void PelbarWindowTest::popupMenuFollowsWindowAndCheckBox() {

@@ -1,6 +1,6 @@
 // Pasting into the guarded text boxes: an offer without formats (what X11 hands out when nobody
-// owns the clipboard) pastes nothing instead of crashing; real offers paste as before.
-#include "FormulaBox.h"
+// owns the clipboard) pastes nothing instead of crashing; real offers paste as before. A box that
+// inserts in its own way sees only the copy, never the clipboard's offer.
 #include "OffscreenTestMain.h"
 #include "PasteGuard.h"
 
@@ -19,8 +19,8 @@ namespace {
 // An offer on the clipboard, described by the formats it carries.
 enum class TOffer { Nothing, PlainText, HtmlAndText, ImageOnly };
 
-void Offer(TOffer offer) {
-    auto* mime = new QMimeData;
+std::unique_ptr<QMimeData> MakeOffer(TOffer offer) {
+    auto mime = std::make_unique<QMimeData>();
     switch (offer) {
     case TOffer::Nothing:
         break;
@@ -35,10 +35,15 @@ void Offer(TOffer offer) {
         mime->setData(u"image/png"_s, QByteArray("\x89PNG", 4));
         break;
     }
-    QGuiApplication::clipboard()->setMimeData(mime);
+    return mime;
 }
 
-// The boxes under test, each holding "C" with the caret after it.
+void Offer(TOffer offer) {
+    QGuiApplication::clipboard()->setMimeData(MakeOffer(offer).release());
+}
+
+// The boxes under test, each holding "C" with the caret after it: a rich text box, one that takes
+// plain text only, and a plain text box.
 std::unique_ptr<QWidget> MakeBox(const QString& kind) {
     std::unique_ptr<QWidget> box;
     if (kind == u"plain text edit"_s) {
@@ -47,8 +52,8 @@ std::unique_ptr<QWidget> MakeBox(const QString& kind) {
         edit->moveCursor(QTextCursor::End);
         box.reset(edit);
     } else {
-        QTextEdit* edit = kind == u"formula box"_s ? new TFormulaBox : new TPasteSafeTextEdit;
-        edit->setAcceptRichText(kind != u"formula box"_s);
+        auto* edit = new TPasteSafeTextEdit;
+        edit->setAcceptRichText(kind == u"text edit"_s);
         edit->setPlainText(u"C"_s);
         edit->moveCursor(QTextCursor::End);
         box.reset(edit);
@@ -90,7 +95,8 @@ private slots:
         QTest::addColumn<QString>("way");
         QTest::addColumn<int>("offer");
         QTest::addColumn<QString>("expected");
-        const QStringList kinds = {u"text edit"_s, u"plain text edit"_s, u"formula box"_s};
+        const QStringList kinds = {u"text edit"_s, u"plain text edit"_s,
+                                   u"text edit without rich text"_s};
         const QStringList ways = {u"Ctrl+V"_s, u"Shift+Insert"_s, u"paste()"_s, u"context menu"_s};
         for (const QString& kind : kinds) {
             for (const QString& way : ways) {
@@ -117,18 +123,100 @@ private slots:
         QCOMPARE(PlainText(box.get()), expected);
     }
 
-    // A drop goes the same way as a paste.
+    // A drop goes the same way as a paste; one that carries nothing usable drops nothing.
+    void dropInsertsItsText_data() {
+        QTest::addColumn<int>("offer");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("text") << int(TOffer::PlainText) << u"H2O"_s;
+        QTest::newRow("HTML and text") << int(TOffer::HtmlAndText) << u"H2O"_s;
+        QTest::newRow("nothing") << int(TOffer::Nothing) << QString();
+        QTest::newRow("image only") << int(TOffer::ImageOnly) << QString();
+    }
     void dropInsertsItsText() {
+        QFETCH(int, offer);
+        QFETCH(QString, expected);
         TPasteSafeTextEdit edit;
         edit.show();
-        QMimeData mime;
-        mime.setText(u"NaCl"_s);
+        const std::unique_ptr<QMimeData> mime = MakeOffer(TOffer(offer));
         const QPoint at = edit.viewport()->rect().center();
-        QDragEnterEvent enter(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QDragEnterEvent enter(at, Qt::CopyAction, mime.get(), Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(edit.viewport(), &enter);
-        QDropEvent drop(QPointF(at), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QDropEvent drop(QPointF(at), Qt::CopyAction, mime.get(), Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(edit.viewport(), &drop);
-        QCOMPARE(edit.toPlainText(), u"NaCl"_s);
+        QCOMPARE(edit.toPlainText(), expected);
+    }
+
+    // A box with an insertion of its own is handed the copy, and only when it holds something.
+    void ownInsertionSeesOnlyTheCopy_data() {
+        QTest::addColumn<int>("offer");
+        QTest::addColumn<QStringList>("received");
+        QTest::newRow("nothing") << int(TOffer::Nothing) << QStringList();
+        QTest::newRow("image only") << int(TOffer::ImageOnly) << QStringList();
+        QTest::newRow("text") << int(TOffer::PlainText) << QStringList{u"text/plain"_s};
+        QTest::newRow("HTML and text")
+            << int(TOffer::HtmlAndText) << QStringList{u"text/html"_s, u"text/plain"_s};
+    }
+    void ownInsertionSeesOnlyTheCopy() {
+        QFETCH(int, offer);
+        QFETCH(QStringList, received);
+        class TRecordingBox : public TPasteSafeTextEdit {
+        public:
+            QList<QStringList> Received;
+            const QMimeData* Seen = nullptr;
+
+        protected:
+            void InsertPastedData(const QMimeData& data) override {
+                Received << data.formats();
+                Seen = &data;
+            }
+        } box;
+        box.show();
+        box.setFocus();
+        Offer(TOffer(offer));
+        const QMimeData* offered = QGuiApplication::clipboard()->mimeData();
+        QTest::keyClick(&box, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(box.Received.size(), received.isEmpty() ? 0 : 1);
+        if (!received.isEmpty()) {
+            QCOMPARE(box.Received.first(), received);
+            QVERIFY(box.Seen != offered);
+        }
+        QCOMPARE(box.toPlainText(), QString()); // the box inserted nothing itself
+    }
+
+    // The copy outlives the offer: the clipboard may change while a long paste runs.
+    void copyOutlivesTheOffer() {
+        Offer(TOffer::HtmlAndText);
+        const std::unique_ptr<QMimeData> copy =
+            CopyPastableData(QGuiApplication::clipboard()->mimeData());
+        QGuiApplication::clipboard()->setText(u"NaCl"_s); // the offer is deleted
+        QVERIFY(copy);
+        QCOMPARE(copy->text(), u"H2O"_s);
+        QCOMPARE(copy->html(), u"<b>H<sub>2</sub>O</b>"_s);
+    }
+
+    void holdsText_data() {
+        QTest::addColumn<QStringList>("formats");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<bool>("holds");
+        QTest::newRow("no data") << QStringList{u"-"_s} << QString() << false;
+        QTest::newRow("no formats") << QStringList() << QString() << false;
+        QTest::newRow("empty text") << QStringList{u"text/plain"_s} << QString() << false;
+        QTest::newRow("empty HTML") << QStringList{u"text/html"_s} << QString() << false;
+        QTest::newRow("text") << QStringList{u"text/plain"_s} << u"H2O"_s << true;
+        QTest::newRow("HTML") << QStringList{u"text/html"_s} << u"<b>H2O</b>"_s << true;
+        QTest::newRow("image") << QStringList{u"image/png"_s} << u"x"_s << false;
+    }
+    void holdsText() {
+        QFETCH(QStringList, formats);
+        QFETCH(QString, value);
+        QFETCH(bool, holds);
+        if (formats == QStringList{u"-"_s}) {
+            QCOMPARE(HoldsText(nullptr), holds);
+            return;
+        }
+        QMimeData data;
+        for (const QString& format : formats) data.setData(format, value.toUtf8());
+        QCOMPARE(HoldsText(&data), holds);
     }
 
     void copiesWhatABoxCanUse_data() {

@@ -21,3 +21,8 @@ std::unique_ptr<QMimeData> CopyPastableData(const QMimeData* source) {
     if (copy->formats().isEmpty()) return nullptr;
     return copy;
 }
+
+bool HoldsText(const QMimeData* data) {
+    return data && ((data->hasText() && !data->text().isEmpty()) ||
+                    (data->hasHtml() && !data->html().isEmpty()));
+}
