@@ -3,6 +3,7 @@
 
 #include "AppPaths.h"
 #include "AppWindows.h"
+#include "CandidateItemDelegate.h"
 #include "CompositionGrid.h"
 #include "FormulaBox.h"
 #include "FormulaFonts.h"
@@ -105,6 +106,14 @@ void TMainForm::CreateControls() {
     edResult = MakeResultBox(gpbResult);
     edResult->setObjectName("edResult");
     edResult->setFixedHeight(reMole->height());
+    // Beside the condensed formula and the weight: the forms other programs compare in.
+    lblHill = new QLabel("Hill式", gpbResult);
+    reHill = MakeFormulaBox(gpbResult, true);
+    reHill->setObjectName("reHill");
+    lblMonoisotopic = new QLabel("单同位素质量", gpbResult);
+    edMonoisotopic = MakeResultBox(gpbResult);
+    edMonoisotopic->setObjectName("edMonoisotopic");
+    edMonoisotopic->setFixedHeight(reMole->height());
     strgResult = new TCompositionGrid(gpbResult);
     strgResult->setObjectName("strgResult");
     panel->addWidget(lblMole, 0, 0);
@@ -113,10 +122,14 @@ void TMainForm::CreateControls() {
     panel->addWidget(reSimple, 1, 1);
     panel->addWidget(lblWeight, 1, 2);
     panel->addWidget(edResult, 1, 3);
-    panel->addWidget(strgResult, 2, 0, 1, 4);
+    panel->addWidget(lblHill, 2, 0);
+    panel->addWidget(reHill, 2, 1);
+    panel->addWidget(lblMonoisotopic, 2, 2);
+    panel->addWidget(edMonoisotopic, 2, 3);
+    panel->addWidget(strgResult, 3, 0, 1, 4);
     panel->setColumnStretch(1, 3);
     panel->setColumnStretch(3, 2);
-    panel->setRowStretch(2, 1);
+    panel->setRowStretch(3, 1);
     layout->addWidget(gpbResult, 1);
 
     // Floats over the panel, right under the input box (placed by SizeCandidateList).
@@ -128,7 +141,7 @@ void TMainForm::CreateControls() {
     lstCorrect->setUniformItemSizes(true);
     lstCorrect->setSelectionMode(QAbstractItemView::SingleSelection);
     lstCorrect->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    lstCorrect->setItemDelegate(new TFormulaItemDelegate(lstCorrect));
+    lstCorrect->setItemDelegate(new TCandidateItemDelegate(lstCorrect));
     lstCorrect->hide();
     connect(lstCorrect, &QListWidget::itemClicked, this,
             [this](QListWidgetItem* item) { TakeCandidate(lstCorrect->row(item)); });
@@ -148,7 +161,9 @@ void TMainForm::CreateControls() {
     setTabOrder(btnCalc, reMole);
     setTabOrder(reMole, reSimple);
     setTabOrder(reSimple, edResult);
-    setTabOrder(edResult, strgResult);
+    setTabOrder(edResult, reHill);
+    setTabOrder(reHill, edMonoisotopic);
+    setTabOrder(edMonoisotopic, strgResult);
     reInput->setFocus();
 }
 

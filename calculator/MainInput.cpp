@@ -1,9 +1,11 @@
 // The input row: rendering while typing, the live result and the letter-case candidates.
 #include "Main.h"
 
+#include "CandidateItemDelegate.h"
 #include "FormulaInput.h"
 #include "FormulaItemDelegate.h"
 #include "FormulaPainter.h"
+#include "FormulaReadings.h"
 #include "Settings.h"
 #include "chemlib.h"
 
@@ -42,59 +44,77 @@ void TMainForm::reInputChange() {
     RenderInput();
     const QString text = InputText();
     const std::string raw = text.toStdString();
-    const std::string expanded = chem::ExpandShortNames(raw);
-    // One check serves the live result and the candidate list.
-    const bool typedAngles = chem::HasAngleBrackets(raw);
-    const int code = chem::CheckFormula(expanded);
-    UpdateLiveResult(expanded, typedAngles, code);
+    // One reading serves the live result, the fault's mark and the candidate list.
+    const TInputReading reading = ReadInput(raw);
+    UpdateLiveResult(reading);
+    MarkInputError(reading);
+    edCResult->setToolTip(LiveResultTip(raw, reading, AmountStyle(Settings)));
 
-    if (lstCorrect->count() > 0 && text.toUpper() != lstCorrect->item(0)->text().toUpper())
-        CandidateTaken = false;
+    // A text set from the list keeps the list; the first other change rebuilds it.
+    if (lstCorrect->count() > 0 && !ListHolds(text)) CandidateTaken = false;
     // A candidate being accepted closes the list: nothing to search for.
     if (acceptingCandidate_ || (CandidateTaken && lstCorrect->isVisible())) return;
-    OfferCandidates(expanded, typedAngles, code);
+    OfferCandidates(raw, reading);
 }
 
-void TMainForm::UpdateLiveResult(const std::string& expanded, bool typedAngles, int code) {
-    if (Settings.OpCalc && !expanded.empty() && !typedAngles && code == 0) {
-        edCResult->setText(QString::fromStdString(
-            chem::FormatAmount(chem::CalcFormulaWeight(expanded), AmountStyle(Settings))));
+bool TMainForm::ListHolds(const QString& text) const {
+    const QString upper = text.toUpper();
+    for (int i = 0; i < lstCorrect->count(); ++i)
+        if (lstCorrect->item(i)->text().toUpper() == upper) return true;
+    return false;
+}
+
+void TMainForm::UpdateLiveResult(const TInputReading& reading) {
+    if (Settings.OpCalc && !reading.Expanded.empty() && !reading.TypedAngles && reading.Code == 0) {
+        edCResult->setText(
+            QString::fromStdString(chem::FormatAmount(LiveWeight(reading), AmountStyle(Settings))));
     } else {
         edCResult->clear();
     }
 }
 
-void TMainForm::OfferCandidates(const std::string& expanded, bool typedAngles, int code) {
-    bool offered = false;
-    if (!typedAngles) {
-        switch (Settings.OpCorrect) {
-        case 0:
-            offered = code == 5;
-            break; // "仅有错误时进行"
-        case 1:
-            offered = code == 0 || code == 5;
-            break; // "总是进行"
-        default:
-            break; // "从不进行"
-        }
+void TMainForm::MarkInputError(const TInputReading& reading) {
+    // An extra selection, not a format: the text, its rendering and its undo stay untouched, and
+    // the next change of the text replaces it.
+    QList<QTextEdit::ExtraSelection> marks;
+    if (reading.ErrorFrom >= 0 && reading.ErrorTo > reading.ErrorFrom) {
+        QTextEdit::ExtraSelection mark;
+        mark.cursor = QTextCursor(reInput->document());
+        mark.cursor.setPosition(reading.ErrorFrom);
+        mark.cursor.setPosition(
+            std::min(reading.ErrorTo, reInput->document()->characterCount() - 1),
+            QTextCursor::KeepAnchor);
+        mark.format.setUnderlineStyle(QTextCharFormat::WaveUnderline);
+        mark.format.setUnderlineColor(Qt::red);
+        marks << mark;
     }
-    if (!offered) {
+    reInput->setExtraSelections(marks);
+}
+
+void TMainForm::OfferCandidates(const std::string& raw, const TInputReading& reading) {
+    const TCandidateList found = BuildCandidateList(raw, reading, Settings.OpCorrect);
+    if (found.Items.isEmpty()) {
         HideCandidates();
         return;
     }
-    const TCaseCandidates found = SearchCaseCandidates(expanded);
-    const QStringList& candidates = found.items;
     lstCorrect->clear();
     WidestCandidate = 0;
-    // The widest estimate decides whether the list needs room for its horizontal scroll bar.
-    for (const QString& candidate : candidates)
-        WidestCandidate = std::max(WidestCandidate, EstimateFormulaRuns(candidate));
-    lstCorrect->addItems(candidates);
-    const int selected = found.best;
-    lstCorrect->setCurrentRow(selected);
-    if (selected < 0) lstCorrect->clearSelection();
-    lstCorrect->setVisible(!candidates.isEmpty());
-    if (lstCorrect->isVisible()) SizeCandidateList();
+    const chem::TAmountStyle style = AmountStyle(Settings);
+    for (const QString& candidate : found.Items) {
+        auto* item = new QListWidgetItem(candidate);
+        const TCandidateLook look = LookOfCandidate(candidate, style);
+        item->setData(TCandidateItemDelegate::WeightRole, look.WeightText);
+        item->setData(TCandidateItemDelegate::CautionRole, look.Caution);
+        if (look.Caution) item->setToolTip(look.CautionTip);
+        // The widest estimate decides whether the list needs room for its horizontal scroll bar.
+        WidestCandidate = std::max(
+            WidestCandidate, TCandidateItemDelegate::EstimateWidth(candidate, look.WeightText));
+        lstCorrect->addItem(item);
+    }
+    lstCorrect->setCurrentRow(found.Selected);
+    if (found.Selected < 0) lstCorrect->clearSelection();
+    lstCorrect->setVisible(true);
+    SizeCandidateList();
 }
 
 void TMainForm::SizeCandidateList() {
@@ -121,7 +141,7 @@ QListWidgetItem* TMainForm::SelectedCandidate() const {
 
 void TMainForm::AcceptCandidate(const QListWidgetItem& item) {
     // Taken as typed with Shift slips mapped back to digits, then the list closes.
-    const QString text = QString::fromStdString(chem::MapShiftedDigits(item.text().toStdString()));
+    const QString text = CandidateInputText(item.text());
     const QScopedValueRollback<bool> accepting(acceptingCandidate_, true);
     SetInputText(text);
     HideCandidates();
