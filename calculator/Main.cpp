@@ -38,7 +38,9 @@ const char* const TMainForm::Caption = "Zerafin 6.5.0";
 namespace {
 
 constexpr int MinimumWidth = 538;
-constexpr int MinimumHeight = 234;
+// The result panel's row of the Hill formula and the monoisotopic mass comes on top of the
+// original 234, so the composition table keeps room for its rows.
+constexpr int MinimumHeight = 234 + 36;
 constexpr int FormulaPixels = 16;
 constexpr int WindowPixels = 12;
 

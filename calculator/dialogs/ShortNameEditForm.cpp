@@ -128,7 +128,10 @@ TfrmSNEdit::TfrmSNEdit(QWidget* parent)
     connect(btnOK, &QPushButton::clicked, this, &TfrmSNEdit::btnOKClick);
     connect(btnCancel, &QPushButton::clicked, this, &TfrmSNEdit::btnCancelClick);
 
-    resize(MinimumWidth + 36, MinimumHeight + 58);
+    // No button text is ever cut off: the window grows to the row of buttons.
+    for (QPushButton* button : {btnClear, btnLoad, btnSave, btnLoadCommon, btnOK, btnCancel})
+        button->setMinimumWidth(button->sizeHint().width());
+    resize(std::max(MinimumWidth + 36, sizeHint().width()), MinimumHeight + 58);
 }
 
 void TfrmSNEdit::showEvent(QShowEvent* event) {

@@ -331,6 +331,14 @@ private slots:
         QCOMPARE(chem::CheckFormula(chem::ExpandShortNames("OtBu")), 0);
     }
 
+    // Every button shows its whole text, the longer "载入常用缩写…" too.
+    void buttonTextsAreWhole() {
+        for (QPushButton* button : {form_->btnClear, form_->btnLoad, form_->btnSave,
+                                    form_->btnLoadCommon, form_->btnOK, form_->btnCancel})
+            QVERIFY2(button->width() >= button->sizeHint().width(), qPrintable(button->text()));
+        QCOMPARE(form_->btnLoadCommon->text(), QString("载入常用缩写…"));
+    }
+
     void savedRowsLoadBack() {
         const TGridRows rows = {{"甲基", "CH3"}, {"Ph", "C6H5"}, {"", "no name"}, {"Et", ""}};
         Grid()->SetRows(rows);
