@@ -267,6 +267,37 @@ private slots:
         QCOMPARE(form_->edCResult->toolTip(), QString());
     }
 
+    // The mark is drawn where the fault is, also in a formula too long to be formatted whole.
+    void markIsDrawn_data() {
+        QTest::addColumn<int>("length");
+        QTest::newRow("short") << 12;
+        QTest::newRow("20,000 characters") << 20000;
+    }
+    void markIsDrawn() {
+        QFETCH(int, length);
+        QString formula;
+        while (formula.size() < length - 1) formula += u"H2O-"_s;
+        formula = formula.left(length - 1) + u")"_s; // no isotope: nothing else is red
+        auto redPixels = [this] {
+            const QImage image = form_->reInput->viewport()->grab().toImage();
+            int red = 0;
+            for (int y = 0; y < image.height(); ++y)
+                for (int x = 0; x < image.width(); ++x)
+                    red += image.pixelColor(x, y).red() > 160 &&
+                           image.pixelColor(x, y).green() < 100 &&
+                           image.pixelColor(x, y).blue() < 100; // antialiased wave
+            return red;
+        };
+        form_->SetInputText(formula);
+        form_->reInput->moveCursor(QTextCursor::End); // the fault in view
+        form_->reInput->setFocus();
+        QCOMPARE(Marked(form_->reInput), QStringList{u")"_s});
+        QTRY_VERIFY(redPixels() > 0);
+        form_->SetInputText(formula.left(length - 1));
+        form_->reInput->moveCursor(QTextCursor::End);
+        QTRY_COMPARE(redPixels(), 0);
+    }
+
     void typingRemovesTheMarkAtOnce() {
         QTest::keyClicks(form_->reInput, u"H2O)"_s);
         QCOMPARE(Marked(form_->reInput), QStringList{u")"_s});
