@@ -45,8 +45,10 @@ void TCandidateItemDelegate::paint(QPainter* painter, const QStyleOptionViewItem
         const QFont font = WeightFont();
         painter->setFont(font);
         const int width = QFontMetrics(font).horizontalAdvance(weight);
+        // At the right edge, or after a formula that reaches it (an estimate: measuring a
+        // 20,000-character reading on every paint would hold the window).
         const int left = std::max(option.rect.right() - RightMargin - width,
-                                  option.rect.left() + 1 + FormulaRunsWidth(formula) + Gap);
+                                  option.rect.left() + 1 + EstimateFormulaRuns(formula) + Gap);
         const QRect place(left, option.rect.top(), width + 1, option.rect.height());
         painter->setClipRect(option.rect);
         if (caution) {

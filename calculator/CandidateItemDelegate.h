@@ -8,8 +8,9 @@
 class TCandidateItemDelegate : public TFormulaItemDelegate {
     Q_OBJECT
 public:
-    static constexpr int WeightRole = Qt::UserRole + 1;  // QString, empty when none
-    static constexpr int CautionRole = Qt::UserRole + 2; // bool
+    static constexpr int WeightRole = Qt::UserRole + 1;    // QString, empty when none
+    static constexpr int CautionRole = Qt::UserRole + 2;   // bool
+    static constexpr int DescribedRole = Qt::UserRole + 3; // the two above are set
     static const QColor WeightColour;
     static const QColor CautionColour;
     static const QColor CautionBackground;

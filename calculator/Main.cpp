@@ -29,6 +29,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollBar>
 #include <QTextEdit>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -148,6 +149,8 @@ void TMainForm::CreateControls() {
     connect(lstCorrect, &QListWidget::itemClicked, this,
             [this](QListWidgetItem* item) { TakeCandidate(lstCorrect->row(item)); });
     connect(lstCorrect, &QListWidget::itemDoubleClicked, this, [this] { btnCalcClick(); });
+    connect(lstCorrect->verticalScrollBar(), &QScrollBar::valueChanged, this,
+            &TMainForm::DescribeShownCandidates);
 
     inputTemplate_ = MakeRenderTemplate(reInput->font());
     simpleTemplate_ = MakeRenderTemplate(reSimple->font());

@@ -170,6 +170,8 @@ private:
     // Whether the list holds the text, letter case aside.
     bool ListHolds(const QString& text) const;
     void SizeCandidateList();
+    // Weighs the readings the list shows that are not weighed yet.
+    void DescribeShownCandidates();
     void HideCandidates();
     bool InputKeyPress(class QKeyEvent* key);
     bool InputWheel(class QWheelEvent* wheel);

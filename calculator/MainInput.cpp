@@ -58,9 +58,11 @@ void TMainForm::reInputChange() {
 }
 
 bool TMainForm::ListHolds(const QString& text) const {
-    const QString upper = text.toUpper();
-    for (int i = 0; i < lstCorrect->count(); ++i)
-        if (lstCorrect->item(i)->text().toUpper() == upper) return true;
+    for (int i = 0; i < lstCorrect->count(); ++i) {
+        const QString item = lstCorrect->item(i)->text();
+        if (item.size() == text.size() && item.compare(text, Qt::CaseInsensitive) == 0)
+            return true;
+    }
     return false;
 }
 
@@ -99,22 +101,39 @@ void TMainForm::OfferCandidates(const std::string& raw, const TInputReading& rea
     }
     lstCorrect->clear();
     WidestCandidate = 0;
-    const chem::TAmountStyle style = AmountStyle(Settings);
-    for (const QString& candidate : found.Items) {
-        auto* item = new QListWidgetItem(candidate);
-        const TCandidateLook look = LookOfCandidate(candidate, style);
-        item->setData(TCandidateItemDelegate::WeightRole, look.WeightText);
-        item->setData(TCandidateItemDelegate::CautionRole, look.Caution);
-        if (look.Caution) item->setToolTip(look.CautionTip);
-        // The widest estimate decides whether the list needs room for its horizontal scroll bar.
-        WidestCandidate = std::max(
-            WidestCandidate, TCandidateItemDelegate::EstimateWidth(candidate, look.WeightText));
-        lstCorrect->addItem(item);
-    }
+    // The widest estimate decides whether the list needs room for its horizontal scroll bar; a
+    // weight of the usual length is reserved beside each reading.
+    const QString typicalWeight =
+        QString::fromStdString(chem::FormatAmount(1000, AmountStyle(Settings)));
+    for (const QString& candidate : found.Items)
+        WidestCandidate = std::max(WidestCandidate,
+                                   TCandidateItemDelegate::EstimateWidth(candidate, typicalWeight));
+    lstCorrect->addItems(found.Items);
     lstCorrect->setCurrentRow(found.Selected);
     if (found.Selected < 0) lstCorrect->clearSelection();
     lstCorrect->setVisible(true);
-    SizeCandidateList();
+    SizeCandidateList(); // and weighs the readings in view
+}
+
+void TMainForm::DescribeShownCandidates() {
+    // Only the readings in view are weighed: a list of 1,000 long readings would hold every
+    // keystroke for a tenth of a second.
+    if (!lstCorrect->isVisible() || lstCorrect->count() == 0) return;
+    lstCorrect->doItemsLayout(); // the rows in view, after a rebuild or a resize
+    const int first = std::max(lstCorrect->indexAt(QPoint(1, 1)).row(), 0);
+    const QModelIndex lastShown =
+        lstCorrect->indexAt(QPoint(1, lstCorrect->viewport()->height() - 2));
+    const int last = lastShown.isValid() ? lastShown.row() : lstCorrect->count() - 1;
+    const chem::TAmountStyle style = AmountStyle(Settings);
+    for (int row = first; row <= last && row < lstCorrect->count(); ++row) {
+        QListWidgetItem* item = lstCorrect->item(row);
+        if (item->data(TCandidateItemDelegate::DescribedRole).toBool()) continue;
+        const TCandidateLook look = LookOfCandidate(item->text(), style);
+        item->setData(TCandidateItemDelegate::DescribedRole, true);
+        item->setData(TCandidateItemDelegate::WeightRole, look.WeightText);
+        item->setData(TCandidateItemDelegate::CautionRole, look.Caution);
+        if (look.Caution) item->setToolTip(look.CautionTip);
+    }
 }
 
 void TMainForm::SizeCandidateList() {
@@ -128,6 +147,7 @@ void TMainForm::SizeCandidateList() {
     height = std::min(height, this->height() - listTopInWindow - 64 + menuBar()->height());
     lstCorrect->setGeometry(topLeft.x(), topLeft.y(), width, std::max(height, itemHeight + 2));
     lstCorrect->raise();
+    DescribeShownCandidates();
 }
 
 void TMainForm::HideCandidates() {

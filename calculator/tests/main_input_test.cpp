@@ -3,6 +3,7 @@
 #include "AppIcon.h"
 #include "CandidateItemDelegate.h"
 #include "CompositionGrid.h"
+#include "FormulaReadings.h"
 #include "Main.h"
 #include "Settings.h"
 #include "chemlib.h"
@@ -413,6 +414,18 @@ private slots:
         QVERIFY(!cautionOf(0));
         QVERIFY(cautionOf(1));
         QVERIFY(!form_->lstCorrect->item(1)->toolTip().isEmpty());
+
+        // Readings further down are weighed when they come into view.
+        form_->SetInputText(QString());
+        QTest::keyClicks(form_->reInput, u"cococococo"_s);
+        QCOMPARE(form_->lstCorrect->count(), 32);
+        form_->lstCorrect->scrollToBottom();
+        QCOMPARE(
+            weightOf(31),
+            LookOfCandidate(form_->lstCorrect->item(31)->text(), AmountStyle(Settings)).WeightText);
+        QVERIFY(!weightOf(31).isEmpty());
+        form_->SetInputText(QString());
+        QTest::keyClicks(form_->reInput, u"hno3"_s);
 
         QImage image;
         auto rowHasColour = [&](int row, const QColor& colour) {
