@@ -26,15 +26,18 @@ QString TrimClipboardText(const QString& text) {
 
 std::optional<TClipboardFormula> QualifyClipboardText(const QString& text, bool clipOn) {
     if (!clipOn) return std::nullopt;
-    const QString trimmed = TrimClipboardText(text);
-    if (!HasCapitalLetter(trimmed)) return std::nullopt;
-    const std::string raw = trimmed.toStdString();
+    // Formulas reach the clipboard from web pages and input methods as H₂O, ＮａＣｌ or
+    // CuSO4·5H2O; a text already in the notation comes back unchanged.
+    const std::string raw = chem::NormalizeFormula(TrimClipboardText(text).toStdString()).Text;
+    const QString formula = QString::fromStdString(raw);
+    if (!HasCapitalLetter(formula)) return std::nullopt;
     if (chem::HasAngleBrackets(raw)) return std::nullopt;
     const std::string expanded = chem::ExpandShortNames(raw);
     double weight = 0;
     if (!chem::fast::TryCalcFormulaWeight(expanded, weight)) {
-        if (chem::CheckFormula(expanded) != 0) return std::nullopt;
-        weight = chem::CalcFormulaWeight(expanded);
+        const chem::TFormulaReading reading = chem::ReadFormula(raw);
+        if (reading.Code != 0) return std::nullopt;
+        weight = chem::ChargedWeight(chem::CalcFormulaWeight(reading.Expanded), reading.Charge);
     }
-    return TClipboardFormula{trimmed, weight};
+    return TClipboardFormula{formula, weight};
 }

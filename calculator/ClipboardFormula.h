@@ -9,12 +9,13 @@
 QString TrimClipboardText(const QString& text);
 
 struct TClipboardFormula {
-    QString formula; // the trimmed text, as copied
+    QString formula; // the trimmed text, in the notation's form (as copied when it was already)
     double weight = 0;
 };
 
-// A copied text qualifies when the watch is on (clipOn) and the trimmed text holds a capital
-// letter A to Z, no typed angle bracket, and passes the syntax check once its short names are
-// expanded. Gives the formula and its weight, or nothing. This is the one place that decides;
-// a clean formula is read once.
+// A copied text qualifies when the watch is on (clipOn) and the trimmed text, brought to the
+// notation (full-width letters, subscript digits, hydrate dots: NormalizeFormula), holds a
+// capital letter A to Z, no typed angle bracket, and reads once its short names are expanded (a
+// charge at its end included). Gives that text and its weight, or nothing. This is the one place
+// that decides; a clean formula is read once.
 std::optional<TClipboardFormula> QualifyClipboardText(const QString& text, bool clipOn);

@@ -26,7 +26,7 @@ void RenderFormulaInput(TFormulaBox& box, const QTextCharFormat& templ) {
     if (hadFocus) box.setFocus();
 }
 
-TCaseCandidates SearchCaseCandidates(const std::string& expanded) {
+TCaseCandidates SearchCaseCandidates(const std::string& expanded, const QString& suffix) {
     TCaseCandidates found;
     std::string best;
     const size_t length = std::max<size_t>(expanded.size(), 1);
@@ -35,12 +35,12 @@ TCaseCandidates SearchCaseCandidates(const std::string& expanded) {
         std::clamp<long>(MaxSearchCharacters / static_cast<long>(length), 1, MaxSearchPasses);
     chem::CorrectLetterCase(
         [&](const std::string& candidate) {
-            found.items << QString::fromStdString(chem::CollapseShortNames(candidate));
+            found.items << QString::fromStdString(chem::CollapseShortNames(candidate)) + suffix;
             return static_cast<size_t>(found.items.size()) < limit;
         },
         expanded, best, passes);
     if (!best.empty())
         found.best = static_cast<int>(
-            found.items.indexOf(QString::fromStdString(chem::CollapseShortNames(best))));
+            found.items.indexOf(QString::fromStdString(chem::CollapseShortNames(best)) + suffix));
     return found;
 }

@@ -13,12 +13,12 @@ class TFormulaBox;
 // keeping the caret, the selection, the caret's line in view and the focus.
 void RenderFormulaInput(TFormulaBox& box, const QTextCharFormat& templ);
 
-// The letter-case readings of an expanded formula with their short names collapsed, in the
-// search's order, and the index of the most likely one (-1 when it is none of them). The search
-// is bounded, and the more so the longer the formula, so a keystroke never waits for an
-// exhaustive one.
+// The letter-case readings of an expanded formula with their short names collapsed and suffix (a
+// typed charge) after each, in the search's order, and the index of the most likely one (-1 when it
+// is none of them). The search is bounded, and the more so the longer the formula, so a keystroke
+// never waits for an exhaustive one.
 struct TCaseCandidates {
     QStringList items;
     int best = -1;
 };
-TCaseCandidates SearchCaseCandidates(const std::string& expanded);
+TCaseCandidates SearchCaseCandidates(const std::string& expanded, const QString& suffix = {});

@@ -3,6 +3,7 @@
 
 #include "AppPaths.h"
 #include "AppWindows.h"
+#include "CandidateItemDelegate.h"
 #include "CompositionGrid.h"
 #include "FormulaBox.h"
 #include "FormulaFonts.h"
@@ -28,6 +29,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollBar>
 #include <QTextEdit>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -37,7 +39,9 @@ const char* const TMainForm::Caption = "Zerafin 6.5.0";
 namespace {
 
 constexpr int MinimumWidth = 538;
-constexpr int MinimumHeight = 234;
+// The result panel's row of the Hill formula and the monoisotopic mass comes on top of the
+// original 234, so the composition table keeps room for its rows.
+constexpr int MinimumHeight = 234 + 36;
 constexpr int FormulaPixels = 16;
 constexpr int WindowPixels = 12;
 
@@ -105,6 +109,14 @@ void TMainForm::CreateControls() {
     edResult = MakeResultBox(gpbResult);
     edResult->setObjectName("edResult");
     edResult->setFixedHeight(reMole->height());
+    // Beside the condensed formula and the weight: the forms other programs compare in.
+    lblHill = new QLabel("Hill式", gpbResult);
+    reHill = MakeFormulaBox(gpbResult, true);
+    reHill->setObjectName("reHill");
+    lblMonoisotopic = new QLabel("单同位素质量", gpbResult);
+    edMonoisotopic = MakeResultBox(gpbResult);
+    edMonoisotopic->setObjectName("edMonoisotopic");
+    edMonoisotopic->setFixedHeight(reMole->height());
     strgResult = new TCompositionGrid(gpbResult);
     strgResult->setObjectName("strgResult");
     panel->addWidget(lblMole, 0, 0);
@@ -113,10 +125,14 @@ void TMainForm::CreateControls() {
     panel->addWidget(reSimple, 1, 1);
     panel->addWidget(lblWeight, 1, 2);
     panel->addWidget(edResult, 1, 3);
-    panel->addWidget(strgResult, 2, 0, 1, 4);
+    panel->addWidget(lblHill, 2, 0);
+    panel->addWidget(reHill, 2, 1);
+    panel->addWidget(lblMonoisotopic, 2, 2);
+    panel->addWidget(edMonoisotopic, 2, 3);
+    panel->addWidget(strgResult, 3, 0, 1, 4);
     panel->setColumnStretch(1, 3);
     panel->setColumnStretch(3, 2);
-    panel->setRowStretch(2, 1);
+    panel->setRowStretch(3, 1);
     layout->addWidget(gpbResult, 1);
 
     // Floats over the panel, right under the input box (placed by SizeCandidateList).
@@ -128,11 +144,13 @@ void TMainForm::CreateControls() {
     lstCorrect->setUniformItemSizes(true);
     lstCorrect->setSelectionMode(QAbstractItemView::SingleSelection);
     lstCorrect->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    lstCorrect->setItemDelegate(new TFormulaItemDelegate(lstCorrect));
+    lstCorrect->setItemDelegate(new TCandidateItemDelegate(lstCorrect));
     lstCorrect->hide();
     connect(lstCorrect, &QListWidget::itemClicked, this,
             [this](QListWidgetItem* item) { TakeCandidate(lstCorrect->row(item)); });
     connect(lstCorrect, &QListWidget::itemDoubleClicked, this, [this] { btnCalcClick(); });
+    connect(lstCorrect->verticalScrollBar(), &QScrollBar::valueChanged, this,
+            &TMainForm::DescribeShownCandidates);
 
     inputTemplate_ = MakeRenderTemplate(reInput->font());
     simpleTemplate_ = MakeRenderTemplate(reSimple->font());
@@ -148,7 +166,9 @@ void TMainForm::CreateControls() {
     setTabOrder(btnCalc, reMole);
     setTabOrder(reMole, reSimple);
     setTabOrder(reSimple, edResult);
-    setTabOrder(edResult, strgResult);
+    setTabOrder(edResult, reHill);
+    setTabOrder(reHill, edMonoisotopic);
+    setTabOrder(edMonoisotopic, strgResult);
     reInput->setFocus();
 }
 

@@ -28,6 +28,7 @@ class TfrmHistory;
 class TfrmHistoryRTF;
 class TfrmIsotope;
 class TfrmUnSatu;
+struct TInputReading;
 
 class TMainForm : public QMainWindow {
     Q_OBJECT
@@ -55,6 +56,10 @@ public:
     TFormulaBox* reSimple;
     QLabel* lblWeight;
     QLineEdit* edResult;
+    QLabel* lblHill; // "Hill式"
+    TFormulaBox* reHill;
+    QLabel* lblMonoisotopic; // "单同位素质量"
+    QLineEdit* edMonoisotopic;
     TCompositionGrid* strgResult;
     // Menu commands.
     QAction* compactModeAction;
@@ -158,10 +163,15 @@ private:
     void ApplyOnTop();
     void ApplyTranslucency();
     void RenderInput();
-    // typedAngles: the typed text holds < or >; code: CheckFormula of the expansion.
-    void UpdateLiveResult(const std::string& expanded, bool typedAngles, int code);
-    void OfferCandidates(const std::string& expanded, bool typedAngles, int code);
+    void UpdateLiveResult(const TInputReading& reading);
+    // The fault's characters underlined in red in the input box.
+    void MarkInputError(const TInputReading& reading);
+    void OfferCandidates(const std::string& raw, const TInputReading& reading);
+    // Whether the list holds the text, letter case aside.
+    bool ListHolds(const QString& text) const;
     void SizeCandidateList();
+    // Weighs the readings the list shows that are not weighed yet.
+    void DescribeShownCandidates();
     void HideCandidates();
     bool InputKeyPress(class QKeyEvent* key);
     bool InputWheel(class QWheelEvent* wheel);

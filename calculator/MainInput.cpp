@@ -1,9 +1,11 @@
 // The input row: rendering while typing, the live result and the letter-case candidates.
 #include "Main.h"
 
+#include "CandidateItemDelegate.h"
 #include "FormulaInput.h"
 #include "FormulaItemDelegate.h"
 #include "FormulaPainter.h"
+#include "FormulaReadings.h"
 #include "Settings.h"
 #include "chemlib.h"
 
@@ -42,59 +44,96 @@ void TMainForm::reInputChange() {
     RenderInput();
     const QString text = InputText();
     const std::string raw = text.toStdString();
-    const std::string expanded = chem::ExpandShortNames(raw);
-    // One check serves the live result and the candidate list.
-    const bool typedAngles = chem::HasAngleBrackets(raw);
-    const int code = chem::CheckFormula(expanded);
-    UpdateLiveResult(expanded, typedAngles, code);
+    // One reading serves the live result, the fault's mark and the candidate list.
+    const TInputReading reading = ReadInput(raw);
+    UpdateLiveResult(reading);
+    MarkInputError(reading);
+    edCResult->setToolTip(LiveResultTip(raw, reading, AmountStyle(Settings)));
 
-    if (lstCorrect->count() > 0 && text.toUpper() != lstCorrect->item(0)->text().toUpper())
-        CandidateTaken = false;
+    // A text set from the list keeps the list; the first other change rebuilds it.
+    if (lstCorrect->count() > 0 && !ListHolds(text)) CandidateTaken = false;
     // A candidate being accepted closes the list: nothing to search for.
     if (acceptingCandidate_ || (CandidateTaken && lstCorrect->isVisible())) return;
-    OfferCandidates(expanded, typedAngles, code);
+    OfferCandidates(raw, reading);
 }
 
-void TMainForm::UpdateLiveResult(const std::string& expanded, bool typedAngles, int code) {
-    if (Settings.OpCalc && !expanded.empty() && !typedAngles && code == 0) {
-        edCResult->setText(QString::fromStdString(
-            chem::FormatAmount(chem::CalcFormulaWeight(expanded), AmountStyle(Settings))));
+bool TMainForm::ListHolds(const QString& text) const {
+    for (int i = 0; i < lstCorrect->count(); ++i) {
+        const QString item = lstCorrect->item(i)->text();
+        if (item.size() == text.size() && item.compare(text, Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return false;
+}
+
+void TMainForm::UpdateLiveResult(const TInputReading& reading) {
+    if (Settings.OpCalc && !reading.Expanded.empty() && !reading.TypedAngles && reading.Code == 0) {
+        edCResult->setText(
+            QString::fromStdString(chem::FormatAmount(LiveWeight(reading), AmountStyle(Settings))));
     } else {
         edCResult->clear();
     }
 }
 
-void TMainForm::OfferCandidates(const std::string& expanded, bool typedAngles, int code) {
-    bool offered = false;
-    if (!typedAngles) {
-        switch (Settings.OpCorrect) {
-        case 0:
-            offered = code == 5;
-            break; // "仅有错误时进行"
-        case 1:
-            offered = code == 0 || code == 5;
-            break; // "总是进行"
-        default:
-            break; // "从不进行"
-        }
+void TMainForm::MarkInputError(const TInputReading& reading) {
+    // An extra selection, not a format: the text, its rendering and its undo stay untouched, and
+    // the next change of the text replaces it.
+    QList<QTextEdit::ExtraSelection> marks;
+    if (reading.ErrorFrom >= 0 && reading.ErrorTo > reading.ErrorFrom) {
+        QTextEdit::ExtraSelection mark;
+        mark.cursor = QTextCursor(reInput->document());
+        mark.cursor.setPosition(reading.ErrorFrom);
+        mark.cursor.setPosition(
+            std::min(reading.ErrorTo, reInput->document()->characterCount() - 1),
+            QTextCursor::KeepAnchor);
+        mark.format.setUnderlineStyle(QTextCharFormat::WaveUnderline);
+        mark.format.setUnderlineColor(Qt::red);
+        marks << mark;
     }
-    if (!offered) {
+    reInput->setExtraSelections(marks);
+}
+
+void TMainForm::OfferCandidates(const std::string& raw, const TInputReading& reading) {
+    const TCandidateList found = BuildCandidateList(raw, reading, Settings.OpCorrect);
+    if (found.Items.isEmpty()) {
         HideCandidates();
         return;
     }
-    const TCaseCandidates found = SearchCaseCandidates(expanded);
-    const QStringList& candidates = found.items;
     lstCorrect->clear();
     WidestCandidate = 0;
-    // The widest estimate decides whether the list needs room for its horizontal scroll bar.
-    for (const QString& candidate : candidates)
-        WidestCandidate = std::max(WidestCandidate, EstimateFormulaRuns(candidate));
-    lstCorrect->addItems(candidates);
-    const int selected = found.best;
-    lstCorrect->setCurrentRow(selected);
-    if (selected < 0) lstCorrect->clearSelection();
-    lstCorrect->setVisible(!candidates.isEmpty());
-    if (lstCorrect->isVisible()) SizeCandidateList();
+    // The widest estimate decides whether the list needs room for its horizontal scroll bar; a
+    // weight of the usual length is reserved beside each reading.
+    const QString typicalWeight =
+        QString::fromStdString(chem::FormatAmount(1000, AmountStyle(Settings)));
+    for (const QString& candidate : found.Items)
+        WidestCandidate = std::max(WidestCandidate,
+                                   TCandidateItemDelegate::EstimateWidth(candidate, typicalWeight));
+    lstCorrect->addItems(found.Items);
+    lstCorrect->setCurrentRow(found.Selected);
+    if (found.Selected < 0) lstCorrect->clearSelection();
+    lstCorrect->setVisible(true);
+    SizeCandidateList(); // and weighs the readings in view
+}
+
+void TMainForm::DescribeShownCandidates() {
+    // Only the readings in view are weighed: a list of 1,000 long readings would hold every
+    // keystroke for a tenth of a second.
+    if (!lstCorrect->isVisible() || lstCorrect->count() == 0) return;
+    lstCorrect->doItemsLayout(); // the rows in view, after a rebuild or a resize
+    const int first = std::max(lstCorrect->indexAt(QPoint(1, 1)).row(), 0);
+    const QModelIndex lastShown =
+        lstCorrect->indexAt(QPoint(1, lstCorrect->viewport()->height() - 2));
+    const int last = lastShown.isValid() ? lastShown.row() : lstCorrect->count() - 1;
+    const chem::TAmountStyle style = AmountStyle(Settings);
+    for (int row = first; row <= last && row < lstCorrect->count(); ++row) {
+        QListWidgetItem* item = lstCorrect->item(row);
+        if (item->data(TCandidateItemDelegate::DescribedRole).toBool()) continue;
+        const TCandidateLook look = LookOfCandidate(item->text(), style);
+        item->setData(TCandidateItemDelegate::DescribedRole, true);
+        item->setData(TCandidateItemDelegate::WeightRole, look.WeightText);
+        item->setData(TCandidateItemDelegate::CautionRole, look.Caution);
+        if (look.Caution) item->setToolTip(look.CautionTip);
+    }
 }
 
 void TMainForm::SizeCandidateList() {
@@ -108,6 +147,7 @@ void TMainForm::SizeCandidateList() {
     height = std::min(height, this->height() - listTopInWindow - 64 + menuBar()->height());
     lstCorrect->setGeometry(topLeft.x(), topLeft.y(), width, std::max(height, itemHeight + 2));
     lstCorrect->raise();
+    DescribeShownCandidates();
 }
 
 void TMainForm::HideCandidates() {
@@ -121,7 +161,7 @@ QListWidgetItem* TMainForm::SelectedCandidate() const {
 
 void TMainForm::AcceptCandidate(const QListWidgetItem& item) {
     // Taken as typed with Shift slips mapped back to digits, then the list closes.
-    const QString text = QString::fromStdString(chem::MapShiftedDigits(item.text().toStdString()));
+    const QString text = CandidateInputText(item.text());
     const QScopedValueRollback<bool> accepting(acceptingCandidate_, true);
     SetInputText(text);
     HideCandidates();

@@ -3,7 +3,9 @@ add_library(zerafin_app STATIC
   Shell.cpp Shell.h
   ModalWindow.cpp ModalWindow.h
   CommandLine.cpp CommandLine.h
-  Main.cpp MainInput.cpp MainCalc.cpp MainShell.cpp Main.h
+  Main.cpp MainInput.cpp MainCalc.cpp MainDetail.cpp MainShell.cpp Main.h
+  FormulaReadings.cpp FormulaReadings.h
+  CandidateItemDelegate.cpp CandidateItemDelegate.h
   MainTools.cpp
   FormulaInput.cpp FormulaInput.h
   AppWindows.cpp AppWindows.h

@@ -1,5 +1,6 @@
 #include "ShortNameEditForm.h"
 
+#include "CommonAbbreviations.h"
 #include "DialogPlacement.h"
 #include "FormulaFonts.h"
 #include "NameValueGrid.h"
@@ -79,11 +80,14 @@ TfrmSNEdit::TfrmSNEdit(QWidget* parent)
     btnClear = new QPushButton("全部清除(&C)", this);
     btnLoad = new QPushButton("装入(&L)...", this);
     btnSave = new QPushButton("保存(&S)...", this);
+    btnLoadCommon = new QPushButton("载入常用缩写…", this);
     btnOK = new QPushButton("确定", this);
     btnCancel = new QPushButton("取消", this);
     btnClear->setObjectName("btnClear");
     btnLoad->setObjectName("btnLoad");
     btnSave->setObjectName("btnSave");
+    btnLoadCommon->setObjectName("btnLoadCommon");
+    btnLoadCommon->setToolTip("用随程序提供的常用基团、保护基、配体和溶剂缩写替换表中内容");
     btnOK->setObjectName("btnOK");
     btnCancel->setObjectName("btnCancel");
     btnOK->setDefault(true);
@@ -96,6 +100,7 @@ TfrmSNEdit::TfrmSNEdit(QWidget* parent)
     buttons->addWidget(btnClear);
     buttons->addWidget(btnLoad);
     buttons->addWidget(btnSave);
+    buttons->addWidget(btnLoadCommon);
     buttons->addStretch(1);
     buttons->addWidget(btnOK);
     buttons->addWidget(btnCancel);
@@ -106,7 +111,8 @@ TfrmSNEdit::TfrmSNEdit(QWidget* parent)
     setTabOrder(VLEShort, btnClear);
     setTabOrder(btnClear, btnLoad);
     setTabOrder(btnLoad, btnSave);
-    setTabOrder(btnSave, btnOK);
+    setTabOrder(btnSave, btnLoadCommon);
+    setTabOrder(btnLoadCommon, btnOK);
     setTabOrder(btnOK, btnCancel);
 
     connect(spdbtnUp, &QToolButton::clicked, this, &TfrmSNEdit::spdbtnUpClick);
@@ -118,10 +124,14 @@ TfrmSNEdit::TfrmSNEdit(QWidget* parent)
     connect(btnClear, &QPushButton::clicked, this, &TfrmSNEdit::btnClearClick);
     connect(btnLoad, &QPushButton::clicked, this, &TfrmSNEdit::btnLoadClick);
     connect(btnSave, &QPushButton::clicked, this, &TfrmSNEdit::btnSaveClick);
+    connect(btnLoadCommon, &QPushButton::clicked, this, &TfrmSNEdit::btnLoadCommonClick);
     connect(btnOK, &QPushButton::clicked, this, &TfrmSNEdit::btnOKClick);
     connect(btnCancel, &QPushButton::clicked, this, &TfrmSNEdit::btnCancelClick);
 
-    resize(MinimumWidth + 36, MinimumHeight + 58);
+    // No button text is ever cut off: the window grows to the row of buttons.
+    for (QPushButton* button : {btnClear, btnLoad, btnSave, btnLoadCommon, btnOK, btnCancel})
+        button->setMinimumWidth(button->sizeHint().width());
+    resize(std::max(MinimumWidth + 36, sizeHint().width()), MinimumHeight + 58);
 }
 
 void TfrmSNEdit::showEvent(QShowEvent* event) {
@@ -226,6 +236,26 @@ void TfrmSNEdit::btnLoadClick() {
 void TfrmSNEdit::btnSaveClick() {
     VLEShort->CommitEdit();
     SaveGridRows(this, FileChooser, "保存缩写设定", VLEShort->Rows());
+}
+
+void TfrmSNEdit::btnLoadCommonClick() {
+    VLEShort->CommitEdit();
+    const TGridRows common = CommonAbbreviationRows();
+    if (common.isEmpty()) {
+        QMessageBox::critical(this, "错误", "程序中没有常用缩写表。");
+        return;
+    }
+    const TGridRows rows = VLEShort->Rows();
+    const bool userRows = std::any_of(rows.begin(), rows.end(), [](const TGridRow& row) {
+        return !row.Name.isEmpty() || !row.Value.isEmpty();
+    });
+    if (userRows && QMessageBox::question(
+                        this, "提示", "载入常用缩写将替换表中现有的全部缩写，是否继续？",
+                        QMessageBox::Yes | QMessageBox::No, QMessageBox::No) != QMessageBox::Yes)
+        return;
+    // Like every edit here, taken only by "确定".
+    VLEShort->SetRows(common);
+    VLEShort->FocusCell(0, TNameValueGrid::NameColumn);
 }
 
 void TfrmSNEdit::btnOKClick() {

@@ -29,6 +29,7 @@ public:
     QPushButton* btnClear;
     QPushButton* btnLoad;
     QPushButton* btnSave;
+    QPushButton* btnLoadCommon; // "载入常用缩写…": the list shipped with the program
     QPushButton* btnOK;
     QPushButton* btnCancel;
     // Row commands of the grid, also in its context menu.
@@ -45,6 +46,8 @@ public slots:
     void btnClearClick();
     void btnLoadClick();
     void btnSaveClick();
+    // Replaces the rows by the shipped list, asking first when the grid holds any.
+    void btnLoadCommonClick();
     void btnOKClick();
     void btnCancelClick();
     void InsertRowClick();

@@ -9,6 +9,7 @@ target_sources(zerafin_app PRIVATE
   ${ZERAFIN_DIALOGS}/DialogPlacement.cpp ${ZERAFIN_DIALOGS}/DialogPlacement.h
   ${ZERAFIN_DIALOGS}/NameValueGrid.cpp ${ZERAFIN_DIALOGS}/NameValueGrid.h
   ${ZERAFIN_DIALOGS}/ShortNameCellDelegate.cpp ${ZERAFIN_DIALOGS}/ShortNameCellDelegate.h
+  ${ZERAFIN_DIALOGS}/CommonAbbreviations.cpp ${ZERAFIN_DIALOGS}/CommonAbbreviations.h
   ${ZERAFIN_DIALOGS}/ShortNameEditForm.cpp ${ZERAFIN_DIALOGS}/ShortNameEditForm.h
   ${ZERAFIN_DIALOGS}/CustomAW.cpp ${ZERAFIN_DIALOGS}/CustomAW.h
   ${ZERAFIN_DIALOGS}/Setting.cpp ${ZERAFIN_DIALOGS}/Setting.h
@@ -18,6 +19,10 @@ target_sources(zerafin_app PRIVATE
   ${CMAKE_CURRENT_SOURCE_DIR}/platform/WindowTranslucency.h
 )
 target_include_directories(zerafin_app PUBLIC ${ZERAFIN_DIALOGS})
+# The common abbreviations the editor loads on request, built into the program.
+qt_add_resources(zerafin_app zerafin_abbreviations PREFIX /zerafin
+  BASE ${PROJECT_SOURCE_DIR}/resources/zerafin
+  FILES ${PROJECT_SOURCE_DIR}/resources/zerafin/CommonAbbreviations.txt)
 
 # The compositing-manager check asks the X server directly.
 find_package(X11)

@@ -240,6 +240,12 @@ void TFormulaBox::PaintShownPart(const QRect& area) {
                      origin.y() + line.y() + line.ascent() - shownLine.ascent());
 
     QList<QTextLayout::FormatRange> selections;
+    // Marks laid over the text (a fault's underline), as QTextEdit draws them on a whole line.
+    for (const QTextEdit::ExtraSelection& mark : extraSelections()) {
+        const int start = std::max(mark.cursor.selectionStart() - block.position(), from);
+        const int end = std::min(mark.cursor.selectionEnd() - block.position(), to);
+        if (start < end) selections.append({start - from, end - start, mark.format});
+    }
     const QTextCursor cursor = textCursor();
     if (cursor.hasSelection()) {
         const int start = std::max(cursor.selectionStart() - block.position(), from);

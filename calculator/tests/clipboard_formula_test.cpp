@@ -11,6 +11,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
+using namespace Qt::StringLiterals;
+
 class ClipboardFormulaTest : public QObject {
     Q_OBJECT
 private slots:
@@ -74,6 +76,20 @@ private slots:
         QTest::newRow("unknown symbol") << "Xq2" << true << "" << 0.0;
         QTest::newRow("two lines") << "H2O\nNaCl" << true << "" << 0.0;
         QTest::newRow("sentence") << "Hello world" << true << "" << 0.0;
+        // Copied from web pages, input methods in full-width mode and textbooks: read in the
+        // notation's form, which is also the balloon's title.
+        QTest::newRow("subscript digits") << u"H₂O"_s << true << "H2O" << 18.0153;
+        QTest::newRow("full-width letters") << u"ＮａＣｌ"_s << true << "NaCl" << 58.4425;
+        QTest::newRow("full-width brackets") << u"（NH4）2SO4"_s << true << "(NH4)2SO4" << 132.1396;
+        QTest::newRow("hydrate dot") << u"CuSO4·5H2O"_s << true << "CuSO4-5H2O" << 249.6850;
+        QTest::newRow("hydrate star") << "CuSO4*5H2O" << true << "CuSO4-5H2O" << 249.6850;
+        QTest::newRow("zero-width space and spaces")
+            << u" \u200BNaCl\u200B\n"_s << true << "NaCl" << 58.4425;
+        QTest::newRow("heavy water") << "D2O" << true << "{2H}2O" << 20.0276;
+        QTest::newRow("superscript charge") << u"SO4²⁻"_s << true << "SO4^2-" << 96.0637;
+        QTest::newRow("full-width lower case only") << u"ｎａｃｌ"_s << true << "" << 0.0;
+        QTest::newRow("full-width with angle brackets") << u"＜C6H5＞OH"_s << true << "" << 0.0;
+        QTest::newRow("normalised text still wrong") << u"H₂O₊"_s << true << "" << 0.0;
     }
     void qualificationRule() {
         QFETCH(QString, copied);
@@ -89,6 +105,15 @@ private slots:
         QCOMPARE(found->formula, formula);
         QCOMPARE(QString::fromStdString(chem::FormatFixed(found->weight, 4)),
                  QString::fromStdString(chem::FormatFixed(weight, 4)));
+    }
+
+    // A text already in the notation is its own title, byte for byte.
+    void validTextIsItsOwnTitle() {
+        for (const char* text : {"CuSO4.5H2O", "Fe3+", "{13C}O2", "2H2O", "C6H12O6"}) {
+            const auto found = QualifyClipboardText(text, true);
+            QVERIFY2(found, text);
+            QCOMPARE(found->formula, QString(text));
+        }
     }
 
     void weightIsTheLiveResultsWeight() {

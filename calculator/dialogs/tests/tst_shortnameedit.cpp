@@ -4,6 +4,7 @@
 #include "NameValueGrid.h"
 #include "OffscreenTestMain.h"
 #include "ShortNameEditForm.h"
+#include "check.h"
 
 #include <QAction>
 #include <QFile>
@@ -81,8 +82,9 @@ private slots:
     }
 
     void tabLeavesTheGridForTheButtons() {
-        QCOMPARE(TabStops(Grid(), 6), QStringList({"VLEShort", "btnClear", "btnLoad", "btnSave",
-                                                   "btnOK", "btnCancel", "VLEShort"}));
+        QCOMPARE(TabStops(Grid(), 7),
+                 QStringList({"VLEShort", "btnClear", "btnLoad", "btnSave", "btnLoadCommon",
+                              "btnOK", "btnCancel", "VLEShort"}));
     }
 
     void confirming_data() {
@@ -270,6 +272,71 @@ private slots:
         form_->btnOK->click();
         QVERIFY(chem::ShortNameList.empty());
         QVERIFY(chem::ShortValueList.empty());
+    }
+
+    // "载入常用缩写…" puts the shipped list into the grid, asking first when the user has rows of
+    // their own; like every edit, the lists change only at "确定".
+    void loadingTheCommonList_data() {
+        QTest::addColumn<TGridRows>("start");
+        QTest::addColumn<QList<int>>("answers"); // QMessageBox::StandardButton, in order
+        QTest::addColumn<bool>("asked");
+        QTest::addColumn<bool>("replaced");
+        QTest::newRow("user rows, answer No")
+            << StartRows << QList<int>{Button::No} << true << false;
+        QTest::newRow("user rows, answer Yes")
+            << StartRows << QList<int>{Button::Yes} << true << true;
+        QTest::newRow("user rows, Enter takes No") << StartRows << QList<int>{} << true << false;
+        QTest::newRow("empty grid, no question") << TGridRows{} << QList<int>{} << false << true;
+        QTest::newRow("only an empty row, no question")
+            << TGridRows{{"", ""}} << QList<int>{} << false << true;
+    }
+    void loadingTheCommonList() {
+        QFETCH(TGridRows, start);
+        QFETCH(QList<int>, answers);
+        QFETCH(bool, asked);
+        QFETCH(bool, replaced);
+        Grid()->SetRows(start);
+        std::deque<Button> queue;
+        for (int answer : answers) queue.push_back(static_cast<Button>(answer));
+        TMessageBoxAnswerer answerer(queue);
+        form_->btnLoadCommon->click();
+        QCOMPARE(answerer.Shown.size(), asked ? 1 : 0);
+        if (asked) {
+            QCOMPARE(answerer.Shown[0].Title, QString("提示"));
+            QCOMPARE(answerer.Shown[0].Text,
+                     QString("载入常用缩写将替换表中现有的全部缩写，是否继续？"));
+            QCOMPARE(answerer.Shown[0].Icon, QMessageBox::Question);
+            QCOMPARE(answerer.Shown[0].DefaultButton, Button::No);
+        }
+        if (!replaced) {
+            QCOMPARE(Rows(), start);
+            return;
+        }
+        const TGridRows rows = Rows();
+        QVERIFY2(rows.size() >= 40, qPrintable(QString::number(rows.size())));
+        for (const TGridRow& expected : TGridRows{{"Me", "CH3"},
+                                                  {"Ph", "C6H5"},
+                                                  {"Boc", "COOC4H9"},
+                                                  {"THF", "C4H8O"},
+                                                  {"DMSO", "C2H6OS"}})
+            QVERIFY2(rows.contains(expected), qPrintable(expected.Name));
+        QCOMPARE(chem::ShortNameList, Lists({"Me", "Ph"})); // not taken yet
+        form_->btnOK->click(); // every shipped value passes the check: no question
+        QCOMPARE(answerer.Shown.size(), asked ? 1 : 0);
+        QVERIFY(!form_->isVisible());
+        QCOMPARE(chem::ShortNameList.size(), std::size_t(rows.size()));
+        // Active now: the editor's lists are what expansion reads.
+        QCOMPARE(chem::ExpandShortNames("Et2O"), std::string("<C2H5>2O"));
+        QCOMPARE(chem::ExpandShortNames("Ph3P"), std::string("<C6H5>3P"));
+        QCOMPARE(chem::CheckFormula(chem::ExpandShortNames("OtBu")), 0);
+    }
+
+    // Every button shows its whole text, the longer "载入常用缩写…" too.
+    void buttonTextsAreWhole() {
+        for (QPushButton* button : {form_->btnClear, form_->btnLoad, form_->btnSave,
+                                    form_->btnLoadCommon, form_->btnOK, form_->btnCancel})
+            QVERIFY2(button->width() >= button->sizeHint().width(), qPrintable(button->text()));
+        QCOMPARE(form_->btnLoadCommon->text(), QString("载入常用缩写…"));
     }
 
     void savedRowsLoadBack() {
