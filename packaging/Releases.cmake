@@ -23,7 +23,9 @@ function(zerafin_appstream_releases changelog out)
     endif()
   endmacro()
   foreach(line IN LISTS lines)
-    if(line MATCHES "^([0-9]+(\\.[0-9]+)+)（([^）]*)）")
+    # CMake's expressions work on bytes: "（.*）" rather than a class without "）", whose bytes
+    # other Chinese characters share.
+    if(line MATCHES "^([0-9]+(\\.[0-9]+)+)（(.*)）")
       close_release()
       set(version ${CMAKE_MATCH_1})
       set(note ${CMAKE_MATCH_3})

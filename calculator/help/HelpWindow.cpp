@@ -13,13 +13,12 @@
 #include <QHelpEngine>
 #include <QHelpIndexWidget>
 #include <QHelpLink>
-#include <QHelpSearchEngine>
-#include <QHelpSearchQueryWidget>
-#include <QHelpSearchResultWidget>
 #include <QLabel>
 #include <QLibraryInfo>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QLocale>
+#include <QPushButton>
 #include <QSplitter>
 #include <QStandardPaths>
 #include <QTabWidget>
@@ -35,7 +34,7 @@ namespace {
 // registered again instead of its old contents and index being shown.
 const char* const ManualTimeKey = "ZerafinManualTime";
 
-// The search and index widgets' own texts in Chinese, as the rest of the program.
+// The index widget's own texts in Chinese, as the rest of the program.
 void InstallHelpTranslation() {
     static QTranslator* texts = nullptr;
     if (texts) return;
@@ -77,7 +76,7 @@ bool THelpWindow::Load(QString* error) {
     QDir().mkpath(QFileInfo(collection_).absolutePath());
     InstallHelpTranslation();
     auto* engine = new QHelpEngine(collection_, this);
-    engine->setReadOnly(false); // it records the manual and its search index
+    engine->setReadOnly(false); // it records the manual
     engine_ = engine;
     if (!engine->setupData() || !RegisterManual(error)) {
         if (error->isEmpty()) *error = "无法打开帮助（" + engine->error() + "）：\n" + collection_;
@@ -86,8 +85,6 @@ bool THelpWindow::Load(QString* error) {
         return false;
     }
     CreateControls();
-    // Indexed in the background; incremental, so a manual already indexed costs nothing.
-    engine->searchEngine()->scheduleIndexDocumentation();
     rePage->setSource(StartPage());
     return true;
 }
@@ -176,17 +173,29 @@ void THelpWindow::CreateControls() {
     indexLayout->addWidget(index);
     tabNavigation->addTab(indexPage, "索引");
 
-    QHelpSearchEngine* search = engine_->searchEngine();
     auto* searchPage = new QWidget(this);
     auto* searchLayout = new QVBoxLayout(searchPage);
-    search->queryWidget()->setObjectName("searchQuery");
-    search->resultWidget()->setObjectName("searchResults");
-    connect(search->queryWidget(), &QHelpSearchQueryWidget::search, search,
-            [search] { search->search(search->queryWidget()->searchInput()); });
-    connect(search->resultWidget(), &QHelpSearchResultWidget::requestShowLink, rePage,
-            [this](const QUrl& url) { rePage->setSource(url); });
-    searchLayout->addWidget(search->queryWidget());
-    searchLayout->addWidget(search->resultWidget(), 1);
+    auto* searchRow = new QHBoxLayout;
+    edSearch = new QLineEdit(searchPage);
+    edSearch->setObjectName("edSearch");
+    edSearch->setClearButtonEnabled(true);
+    edSearch->setPlaceholderText("要查找的文字");
+    auto* btnSearch = new QPushButton("搜索(&S)", searchPage);
+    btnSearch->setObjectName("btnSearch");
+    searchRow->addWidget(edSearch, 1);
+    searchRow->addWidget(btnSearch);
+    lblSearchCount = new QLabel(searchPage);
+    lblSearchCount->setObjectName("lblSearchCount");
+    lstResults = new QListWidget(searchPage);
+    lstResults->setObjectName("lstResults");
+    lstResults->setWordWrap(true);
+    connect(edSearch, &QLineEdit::returnPressed, this, &THelpWindow::SearchClick);
+    connect(btnSearch, &QPushButton::clicked, this, &THelpWindow::SearchClick);
+    connect(lstResults, &QListWidget::itemActivated, this, &THelpWindow::ShowResult);
+    connect(lstResults, &QListWidget::itemClicked, this, &THelpWindow::ShowResult);
+    searchLayout->addLayout(searchRow);
+    searchLayout->addWidget(lblSearchCount);
+    searchLayout->addWidget(lstResults, 1);
     tabNavigation->addTab(searchPage, "搜索");
 
     auto* splitter = new QSplitter(Qt::Horizontal, this);
@@ -206,9 +215,10 @@ void THelpWindow::CreateControls() {
     });
     auto* toSearch = new QAction(this);
     toSearch->setShortcut(QKeySequence::Find);
-    connect(toSearch, &QAction::triggered, this, [this, search] {
+    connect(toSearch, &QAction::triggered, this, [this] {
         tabNavigation->setCurrentIndex(2);
-        search->queryWidget()->setFocus();
+        edSearch->setFocus();
+        edSearch->selectAll();
     });
     auto* close = new QAction(this);
     close->setShortcut(QKeySequence(Qt::Key_Escape));
@@ -218,6 +228,40 @@ void THelpWindow::CreateControls() {
 
 void THelpWindow::ShowIndexLink(const QUrl& url) {
     rePage->setSource(url);
+}
+
+const QList<TManualPage>& THelpWindow::ManualPages() {
+    if (pages_.isEmpty()) {
+        // In the order of the manual's files, so equal hits are listed as the manual reads.
+        for (const QUrl& url : engine_->files(namespace_, QString(), "html"))
+            pages_.append(ReadManualPage(url, engine_->fileData(url)));
+    }
+    return pages_;
+}
+
+void THelpWindow::SearchClick() {
+    lstResults->clear();
+    const QList<TSearchHit> hits = SearchManual(ManualPages(), edSearch->text());
+    if (SearchTerms(edSearch->text()).isEmpty())
+        lblSearchCount->clear();
+    else if (hits.isEmpty())
+        lblSearchCount->setText("没有找到。");
+    else
+        lblSearchCount->setText(QString("找到 %1 页：").arg(hits.size()));
+    for (const TSearchHit& hit : hits) {
+        auto* item = new QListWidgetItem(hit.Title + "\n" + hit.Snippet, lstResults);
+        item->setData(Qt::UserRole, hit.Url);
+        item->setToolTip(hit.Snippet);
+    }
+    if (!hits.isEmpty()) lstResults->setCurrentRow(0);
+}
+
+void THelpWindow::ShowResult(QListWidgetItem* item) {
+    if (!item) return;
+    rePage->setSource(item->data(Qt::UserRole).toUrl());
+    // The first place of the first term, selected and scrolled into view.
+    const QStringList terms = SearchTerms(edSearch->text());
+    if (!terms.isEmpty()) rePage->find(terms.first());
 }
 
 bool THelpWindow::ShowHelp(QString* error) {

@@ -2,11 +2,16 @@
 // search. One window, made at the first F1 and shown, restored and raised by every later one.
 #pragma once
 
+#include "HelpSearch.h"
+
 #include <QUrl>
 #include <QWidget>
 
 class QHelpEngine;
+class QLabel;
 class QLineEdit;
+class QListWidget;
+class QListWidgetItem;
 class QTabWidget;
 class THelpBrowser;
 
@@ -16,8 +21,7 @@ public:
     static const char* const Caption;
 
     // documentation: the compiled manual (Zerafin.qch). collection: the help engine's own file,
-    // made when missing; it must be writable, since it records the manual and the search index
-    // lies beside it.
+    // made when missing; it must be writable, since it records the manual.
     THelpWindow(QString documentation, QString collection, QWidget* parent = nullptr);
 
     // The collection in the user's cache folder.
@@ -35,15 +39,25 @@ public:
     // Controls, named for the tests.
     QTabWidget* tabNavigation = nullptr; // 目录, 索引, 搜索
     QLineEdit* edIndex = nullptr;
+    QLineEdit* edSearch = nullptr;
+    QLabel* lblSearchCount = nullptr;
+    QListWidget* lstResults = nullptr;
     THelpBrowser* rePage = nullptr;
+
+    // The search tab's command (Enter, "搜索"): the pages holding every term, listed.
+    void SearchClick();
+    // A listed page shown, its first match selected.
+    void ShowResult(QListWidgetItem* item);
 
 private:
     bool RegisterManual(QString* error);
     void CreateControls();
     void ShowIndexLink(const QUrl& url);
+    const QList<TManualPage>& ManualPages();
 
     QString documentation_;
     QString collection_;
     QString namespace_;
     QHelpEngine* engine_ = nullptr;
+    QList<TManualPage> pages_; // read at the first search
 };

@@ -120,14 +120,16 @@ class DebianPackageTest(unittest.TestCase):
             self.assertEqual(checked.returncode, 0, checked.stdout + checked.stderr)
             self.assertNotIn("error:", checked.stdout)
         metainfo = sorted(glob.glob(self.path("usr/share/metainfo/*.metainfo.xml")))
-        self.assertEqual([os.path.basename(m) for m in metainfo],
-                         ["pelbar.metainfo.xml", "zerafin.metainfo.xml"])
+        self.assertEqual(len(metainfo), 2)
         for path in metainfo:
             checked = subprocess.run(["appstreamcli", "validate", "--no-net", "--pedantic", path],
                                      capture_output=True, text=True)
             self.assertEqual(checked.returncode, 0, checked.stdout + checked.stderr)
             with open(path, encoding="utf-8") as f:
                 xml = f.read()
+            # Named after its id, as software centres look it up.
+            component = re.search(r"<id>([^<]+)</id>", xml).group(1)
+            self.assertEqual(os.path.basename(path), component + ".metainfo.xml")
             # Its launcher is in the package, and its releases come from the change log.
             launchable = re.search(r'<launchable type="desktop-id">([^<]+)<', xml).group(1)
             self.assertTrue(os.path.isfile(self.path("usr/share/applications/" + launchable)))

@@ -10,10 +10,9 @@
 #include <QHelpEngine>
 #include <QHelpIndexWidget>
 #include <QHelpLink>
-#include <QHelpSearchEngine>
-#include <QHelpSearchQueryWidget>
-#include <QHelpSearchResultWidget>
+#include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTabWidget>
@@ -154,26 +153,51 @@ private slots:
         QVERIFY(window.rePage->toPlainText().contains(text));
     }
 
-    void fullTextSearchFindsPagesAndShowsThem() {
+    void searchFindsTextInsideChineseSentences_data() {
+        QTest::addColumn<QString>("query");
+        QTest::addColumn<QString>("page"); // the first hit's
+        QTest::addColumn<QString>("selected");
+        QTest::newRow("a word inside a sentence") << "结晶水"
+                                                  << "ZerafinHelp.html"
+                                                  << "结晶水";
+        QTest::newRow("two terms, both on the page") << "GNOME 扩展"
+                                                     << "desktop.html"
+                                                     << "GNOME";
+        QTest::newRow("letter case ignored") << "appindicator"
+                                             << "desktop.html"
+                                             << "AppIndicator";
+        QTest::newRow("a message text") << "尖括号错误"
+                                        << "errors.html"
+                                        << "尖括号错误";
+    }
+    void searchFindsTextInsideChineseSentences() {
+        QFETCH(QString, query);
+        QFETCH(QString, page);
+        QFETCH(QString, selected);
         THelpWindow& window = Shown();
-        QHelpSearchEngine* search = window.Engine()->searchEngine();
-        // The index is written in the background when the manual is first opened.
-        QSignalSpy indexed(search, &QHelpSearchEngine::indexingFinished);
-        QVERIFY(indexed.count() > 0 || indexed.wait(20000));
-        QSignalSpy searched(search, &QHelpSearchEngine::searchingFinished);
-        search->queryWidget()->setSearchInput("AppIndicator");
-        QMetaObject::invokeMethod(search->queryWidget(), "search");
-        QVERIFY(searched.count() > 0 || searched.wait(10000));
-        QVERIFY(search->searchResultCount() > 0);
-        const QList<QHelpSearchResult> results =
-            search->searchResults(0, search->searchResultCount());
-        QUrl desktop;
-        for (const QHelpSearchResult& result : results)
-            if (result.url().fileName() == "desktop.html") desktop = result.url();
-        QVERIFY(desktop.isValid());
-        emit search->resultWidget()->requestShowLink(desktop);
-        QCOMPARE(window.rePage->source(), desktop);
-        QVERIFY(window.rePage->toPlainText().contains("gnome-shell-extension-appindicator"));
+        window.tabNavigation->setCurrentIndex(2);
+        window.edSearch->setText(query);
+        QTest::keyClick(window.edSearch, Qt::Key_Return);
+        QVERIFY(window.lstResults->count() > 0);
+        QCOMPARE(window.lblSearchCount->text(),
+                 QString("找到 %1 页：").arg(window.lstResults->count()));
+        QListWidgetItem* first = window.lstResults->item(0);
+        QTest::keyClick(window.lstResults, Qt::Key_Return); // the current row: the first hit
+        QCOMPARE(window.rePage->source().fileName(), page);
+        QCOMPARE(first->data(Qt::UserRole).toUrl(), window.rePage->source());
+        // The place found is selected in the page.
+        QCOMPARE(window.rePage->textCursor().selectedText().toLower(), selected.toLower());
+    }
+
+    void searchWithoutHitsSaysSo() {
+        THelpWindow& window = Shown();
+        window.edSearch->setText("不存在的词语");
+        QTest::keyClick(window.edSearch, Qt::Key_Return);
+        QCOMPARE(window.lstResults->count(), 0);
+        QCOMPARE(window.lblSearchCount->text(), QString("没有找到。"));
+        window.edSearch->setText("   ");
+        QTest::keyClick(window.edSearch, Qt::Key_Return);
+        QCOMPARE(window.lblSearchCount->text(), QString());
     }
 
     // Every link and every contents entry of the manual leads to a page of it, and to an anchor
