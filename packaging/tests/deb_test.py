@@ -201,11 +201,46 @@ class UnpackedProgramsTest(unittest.TestCase):
         help_window = self.session.wait_window("^Zerafin帮助$", 20)
         self.assertIsNotNone(help_window, "F1 showed no help window:\n" + self.session.logs())
         self.assertEqual(wm_class(self.session, help_window)[-1:], ["Zerafin"])
+        # F1 again, from the main window: the same help window comes forward, no second one.
+        self.session.activate(window)
+        time.sleep(0.3)
+        self.session.key("F1")
+        self.assertTrue(self.session.wait_for(
+            lambda: self.session.active_window() == help_window, 10), "the help window was not raised")
+        self.assertEqual(self.session.windows("^Zerafin帮助$"), [help_window])
         # Ended as the desktop ends it; the settings go to the user's folder, never beside the
         # installed program, even when that folder is writable (root).
         self.session.stop(process)
         self.assertTrue(os.path.isfile(os.path.join(self.session.home, ".config/Zerafin/Zerafin.INI")))
         self.assertFalse(os.path.exists(os.path.join(self.root, "usr/bin/Zerafin.INI")))
+
+
+class MakeInstallTest(unittest.TestCase):
+    """make install with PREFIX and DESTDIR: everything under DESTDIR/PREFIX, nothing elsewhere."""
+
+    def test_prefix_and_destdir_are_honoured(self):
+        with tempfile.TemporaryDirectory(prefix="zerafin-install-") as destdir:
+            done = subprocess.run(["make", "-s", "-C", SOURCE, "install", "BUILD=" + BUILD,
+                                   "PREFIX=/opt/zf", "DESTDIR=" + destdir],
+                                  capture_output=True, text=True, timeout=600,
+                                  stdin=subprocess.DEVNULL)
+            self.assertEqual(done.returncode, 0, done.stdout + done.stderr)
+            prefix = os.path.join(destdir, "opt/zf")
+            for relative in ("bin/Zerafin", "bin/Pelbar", "bin/zerafin-calc",
+                             "share/zerafin/Zerafin.qch", "share/doc/zerafin/ChangeLog.txt",
+                             "share/applications/zerafin.desktop",
+                             "share/icons/hicolor/48x48/apps/pelbar.png",
+                             "share/man/man1/zerafin-calc.1"):
+                self.assertTrue(os.path.isfile(os.path.join(prefix, relative)), relative)
+            with open(os.path.join(BUILD, "install_manifest.txt")) as manifest:
+                installed = manifest.read().split()
+            self.assertTrue(installed)
+            for path in installed:  # named without DESTDIR
+                self.assertTrue(path.startswith("/opt/zf/"), path)
+                self.assertTrue(os.path.exists(destdir + path), path)
+            calc = subprocess.run([os.path.join(prefix, "bin/zerafin-calc"), "H2O"],
+                                  capture_output=True, text=True)
+            self.assertEqual(calc.stdout, "H2O\t18.0153\tH2O\n")
 
 
 SOURCE = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
