@@ -239,6 +239,19 @@ private slots:
         walk(engine.contentModel()->contentItemAt(engine.contentModel()->index(0, 0)));
     }
 
+    // Readers see command names as plain text: the underlined letters of menus and buttons
+    // ("(&S)") mean nothing on a page.
+    void pagesNameCommandsWithoutAcceleratorMarks() {
+        THelpWindow& window = Shown();
+        QHelpEngine& engine = *window.Engine();
+        static const QRegularExpression mark(QStringLiteral("\\(&\\w\\)"));
+        for (const QUrl& file : engine.files("zerafin.manual", QString(), "html")) {
+            const TManualPage page = ReadManualPage(file, engine.fileData(file));
+            QVERIFY2(!page.Text.contains(mark), qPrintable(file.fileName()));
+            QVERIFY2(!page.Title.isEmpty(), qPrintable(file.fileName()));
+        }
+    }
+
     void linksLeavingTheManualGoToTheDesktop_data() {
         QTest::addColumn<QString>("link");
         QTest::addColumn<bool>("external");
