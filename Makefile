@@ -9,20 +9,25 @@ FUZZ_SECONDS ?= 60
 CORPUS     ?= $(firstword $(wildcard ../shared/bench/corpus.txt) engine/bench/sample-corpus.txt)
 GENERATOR  := $(if $(shell command -v ninja 2>/dev/null),-G Ninja,)
 PROGRAMS   := Zerafin Pelbar zerafin-calc
+PREFIX     ?= /usr/local
+DESTDIR    ?=
 
 # Configures $(BUILD) with the tests on or off. A build folder that exists keeps its generator,
 # and `make run` leaves the tests as they are there.
 configure = cmake -S . -B $(BUILD) $(if $(wildcard $(BUILD)/CMakeCache.txt),,$(GENERATOR) \
               -DCMAKE_BUILD_TYPE=RelWithDebInfo) $(1)
 
-.PHONY: deps deps-test programs build run run-pelbar test test-unit test-asan test-fuzz bench \
-        format clean
+.PHONY: deps deps-test deps-deb programs build run run-pelbar install deb test test-unit test-asan \
+        test-fuzz bench format clean
 
 deps:
 	@bash scripts/deps.sh run
 
 deps-test:
 	@bash scripts/deps.sh test
+
+deps-deb:
+	@bash scripts/deps.sh deb
 
 # The programs alone, without the test programs.
 programs: deps
@@ -40,6 +45,15 @@ run: programs
 
 run-pelbar: programs
 	@bash scripts/run-gui.sh $(BUILD)/formatter/Pelbar; status=$$?; [ $$status -eq 3 ] || exit $$status
+
+# The programs, their manual, launchers, icons, metainfo and manual page under $(DESTDIR)$(PREFIX).
+install: programs
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
+
+# A Debian package of both programs, written into $(BUILD)/ (zerafin_VERSION_ARCH.deb); install
+# it with `apt install ./$(BUILD)/zerafin_*.deb`.
+deb: deps-deb programs
+	cd $(BUILD) && cpack -G DEB --config CPackConfig.cmake
 
 test: build
 	$(MAKE) test-unit test-asan test-fuzz

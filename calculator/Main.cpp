@@ -9,8 +9,10 @@
 #include "FormulaFonts.h"
 #include "FormulaItemDelegate.h"
 #include "FormulaRichText.h"
+#include "HelpWindow.h"
 #include "Settings.h"
 #include "Shell.h"
+#include "ShippedFiles.h"
 #include "Simple.h"
 #include "Tray.h"
 #include "chemlib.h"
@@ -325,12 +327,15 @@ void TMainForm::CalculatorClick() {
         this, "提示", "没有找到计算器程序。请安装以下任意一个：\n" + DesktopCalculators.join("、"));
 }
 
+THelpWindow& TMainForm::HelpWindow() {
+    // A window of its own (not modal), kept once made: every F1 raises the same one.
+    if (!helpWindow_)
+        helpWindow_ = new THelpWindow(ShippedFilePath("Zerafin.qch"),
+                                      THelpWindow::DefaultCollectionPath(), this);
+    return *helpWindow_;
+}
+
 void TMainForm::HelpClick() {
-    const QString help = HelpFilePath();
-    if (!QFile::exists(help)) {
-        QMessageBox::warning(this, "提示", "找不到帮助文件：\n" + help);
-        return;
-    }
-    if (!programs_.OpenFile(help))
-        QMessageBox::warning(this, "提示", "无法打开帮助文件：\n" + help);
+    QString error;
+    if (!HelpWindow().ShowHelp(&error)) QMessageBox::warning(this, "提示", error);
 }

@@ -20,6 +20,7 @@ class QPushButton;
 class TAboutBox;
 class TClipboardWatch;
 class TCompositionGrid;
+class THelpWindow;
 class TSettingForm;
 class TSimpleForm;
 class TTray;
@@ -105,6 +106,8 @@ public:
     // kept until the program ends.
     TSettingForm& SettingForm();
     TAboutBox& AboutBox();
+    // "Zerafin帮助", made at the first F1 and kept until the program ends.
+    THelpWindow& HelpWindow();
     // The first window of the run: this one with the short hint, or in compact mode the bar with
     // the long one.
     void ShowAtStart(bool compact);
@@ -198,5 +201,6 @@ private:
     bool saved_ = false;
     TSettingForm* settingForm_ = nullptr;
     TAboutBox* aboutBox_ = nullptr;
+    THelpWindow* helpWindow_ = nullptr;
     std::function<bool()> applicationActive_;
 };

@@ -28,6 +28,7 @@ int main(int argc, char** argv) {
     }
     QApplication app(argc, argv);
     QApplication::setApplicationName("Zerafin");
+    QApplication::setDesktopFileName("zerafin"); // its launcher, for the desktop's task bar
     // No display name: Qt would append it to every window title ("设置 — Zerafin 6.5.0").
     QApplication::setApplicationVersion("6.5.0");
     // The interface is Chinese whatever the locale, so Qt's own texts (message box and file

@@ -21,7 +21,7 @@ add_library(zerafin_app STATIC
   platform/TerminationSignals.cpp platform/TerminationSignals.h
 )
 target_include_directories(zerafin_app PUBLIC ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/platform)
-target_link_libraries(zerafin_app PUBLIC zerafin_grid zerafin_input zerafin_render zerafin_settings
+target_link_libraries(zerafin_app PUBLIC zerafin_grid zerafin_input zerafin_render zerafin_settings zerafin_help
   zerafin_formulalist chemlib desktop Qt6::Widgets Qt6::Network)
 zerafin_warnings(zerafin_app)
 # Zerafin's icon at every size, built into the program.
@@ -36,10 +36,8 @@ add_executable(Zerafin Zerafin.cpp)
 target_link_libraries(Zerafin PRIVATE zerafin_app)
 zerafin_warnings(Zerafin)
 
-# The help page lives beside the program.
-add_custom_command(TARGET Zerafin POST_BUILD
-  COMMAND ${CMAKE_COMMAND} -E copy_if_different
-          ${PROJECT_SOURCE_DIR}/resources/zerafin/ZerafinHelp.html $<TARGET_FILE_DIR:Zerafin>/ZerafinHelp.html)
+# The manual (Zerafin.qch) is compiled beside the program.
+add_dependencies(Zerafin zerafin_manual)
 
 include(${CMAKE_CURRENT_SOURCE_DIR}/dialogs/dialogs.cmake)
 

@@ -1,6 +1,7 @@
 #include "PelbarMain.h"
 
 #include "AppActivity.h"
+#include "Autostart.h"
 #include "Balloons.h"
 #include "ClipboardGate.h"
 #include "ClipboardWatch.h"
@@ -171,6 +172,7 @@ void TPelbar::CreateTray() {
     showWindowAction = popTray->addAction(HideWindow, this, &TPelbar::ShowWindowClick);
     autoProcessAction = popTray->addAction(Auto, this, &TPelbar::AutoProcessClick);
     autoProcessAction->setCheckable(true);
+    AddAutostartAction(*popTray);
     popTray->addSeparator();
     exitAction = popTray->addAction(Exit, this, &TPelbar::ExitClick);
     popTray->setDefaultAction(showWindowAction);

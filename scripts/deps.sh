@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages a task needs; quiet when everything is there.
 # usage: deps.sh run     what building and running the programs needs (make run)
-#        deps.sh test    that and what the tests, the fuzzer and the benchmarks need (make test)
+#        deps.sh deb     that and what building the Debian package needs (make deb)
+#        deps.sh test    all of these and what the tests, the fuzzer and the benchmarks need (make test)
 #        deps.sh --missing run|test   only lists what is missing, one package a line
 #        deps.sh --list run|test      only lists what the task needs
 set -euo pipefail
@@ -17,7 +18,11 @@ run_packages=(
   build-essential cmake ninja-build
   qt6-base-dev qt6-base-dev-tools libgl1-mesa-dev qt6-translations-l10n
   qt6-charts-dev qt6-svg-dev
+  qt6-tools-dev qt6-documentation-tools libqt6sql6-sqlite
   fonts-noto-cjk fonts-liberation
+)
+deb_packages=(
+  dpkg-dev file
 )
 test_packages=(
   clang libclang-rt-14-dev
@@ -25,11 +30,13 @@ test_packages=(
   xvfb xdotool xclip fluxbox x11-utils xauth imagemagick wmctrl
   libreoffice-writer-nogui python3 bc python3-periodictable
   unrtf dbus-daemon python3-dbus python3-gi trayer
+  desktop-file-utils appstream man-db util-linux
 )
 case "$task" in
   run) packages=("${run_packages[@]}") ;;
-  test) packages=("${run_packages[@]}" "${test_packages[@]}") ;;
-  *) echo "usage: deps.sh [--missing|--list] run|test" >&2; exit 2 ;;
+  deb) packages=("${run_packages[@]}" "${deb_packages[@]}") ;;
+  test) packages=("${run_packages[@]}" "${deb_packages[@]}" "${test_packages[@]}") ;;
+  *) echo "usage: deps.sh [--missing|--list] run|deb|test" >&2; exit 2 ;;
 esac
 if $list_all; then
   printf '%s\n' "${packages[@]}"

@@ -2,6 +2,7 @@
 
 #include "DialogPlacement.h"
 #include "FormulaFonts.h"
+#include "ShippedFiles.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -162,7 +163,7 @@ TAboutBox::TAboutBox(QString changeLogPath, TUrlOpener openUrl, QWidget* parent)
 }
 
 QString TAboutBox::ChangeLogFilePath() {
-    return QCoreApplication::applicationDirPath() + "/ChangeLog.txt";
+    return ShippedFilePath("ChangeLog.txt");
 }
 
 TAboutBox::TUrlOpener TAboutBox::SystemUrlOpener() {

@@ -44,7 +44,7 @@ public:
     explicit TAboutBox(QString changeLogPath = ChangeLogFilePath(),
                        TUrlOpener openUrl = SystemUrlOpener(), QWidget* parent = nullptr);
 
-    // "ChangeLog.txt" beside the program.
+    // "ChangeLog.txt" beside the program, else where the installed program keeps it.
     static QString ChangeLogFilePath();
     static TUrlOpener SystemUrlOpener();
     // A new mail to the author with the subject "关于Zerafin".

@@ -1,5 +1,7 @@
 #include "AppPaths.h"
 
+#include "ShippedFiles.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -18,12 +20,10 @@ bool FolderWritable(const QString& folder) {
 
 QString SettingsFilePath() {
     const QString programFolder = QCoreApplication::applicationDirPath();
-    if (FolderWritable(programFolder)) return programFolder + "/Zerafin.INI";
+    // An installed program's folder is the system's, even for root who may write there.
+    if (!RunsInstalled(programFolder) && FolderWritable(programFolder))
+        return programFolder + "/Zerafin.INI";
     const QString config = QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);
     QDir().mkpath(config);
     return config + "/Zerafin.INI";
-}
-
-QString HelpFilePath() {
-    return QCoreApplication::applicationDirPath() + "/ZerafinHelp.html";
 }

@@ -4,8 +4,6 @@
 #include <QString>
 
 // "Zerafin.INI" beside the program when that folder is writable (portable use, the build tree),
-// else in the user's configuration folder (~/.config/Zerafin).
+// else, and always for an installed program, in the user's configuration folder
+// (~/.config/Zerafin).
 QString SettingsFilePath();
-
-// The help page shipped beside the program.
-QString HelpFilePath();
