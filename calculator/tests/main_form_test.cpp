@@ -1,5 +1,6 @@
 #include "CompositionGrid.h"
 #include "Main.h"
+#include "ModalWatcher.h"
 #include "Settings.h"
 #include "Shell.h"
 #include "chemlib.h"
@@ -32,26 +33,6 @@ QString Selected(const QListWidget* list) {
     const QListWidgetItem* item = list->currentItem();
     return item && item->isSelected() ? item->text() : QString();
 }
-
-// Answers the next message box as soon as it shows and hands back its title and text.
-struct MessageWatcher {
-    QString title, text;
-    int shown = 0;
-    void Arm() {
-        QTimer::singleShot(0, [this] { Poll(); });
-    }
-    void Poll() {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (!box) {
-            QTimer::singleShot(10, [this] { Poll(); });
-            return;
-        }
-        title = box->windowTitle();
-        text = box->text();
-        ++shown;
-        box->accept();
-    }
-};
 
 } // namespace
 
@@ -238,24 +219,24 @@ private slots:
         Type("nacl");
         form_->lstCorrect->clearSelection();
         form_->lstCorrect->setCurrentRow(-1);
-        MessageWatcher watcher;
-        watcher.Arm();
+        TModalWatcher watcher;
+        watcher.AnswerMessage(QMessageBox::Ok);
         form_->btnCalcClick();
-        QCOMPARE(watcher.shown, 1);
-        QCOMPARE(watcher.title, QString("错误！"));
-        QCOMPARE(watcher.text, QString("分子式中有非法元素符号！"));
+        QCOMPARE(watcher.Shown, 1);
+        QCOMPARE(watcher.Title, QString("错误！"));
+        QCOMPARE(watcher.Text, QString("分子式中有非法元素符号！"));
         QCOMPARE(form_->edResult->text(), QString("18.0153")); // the panel keeps its result
 
         Settings.OpError = false;
         form_->btnCalcClick();
-        QCOMPARE(watcher.shown, 1);
+        QCOMPARE(watcher.Shown, 1);
 
         Settings.OpError = true;
         form_->reInput->clear();
         Type("<H>");
-        watcher.Arm();
+        watcher.AnswerMessage(QMessageBox::Ok);
         form_->btnCalcClick();
-        QCOMPARE(watcher.text, QString("分子式中有非法字符！"));
+        QCOMPARE(watcher.Text, QString("分子式中有非法字符！"));
     }
 
     void pastedLinesBecomeOneFormula() {
@@ -328,11 +309,11 @@ private slots:
     }
 
     void calculatorCommand() {
-        MessageWatcher watcher;
-        watcher.Arm();
+        TModalWatcher watcher;
+        watcher.AnswerMessage(QMessageBox::Ok);
         form_->CalculatorClick();
-        QCOMPARE(watcher.shown, 1);
-        QVERIFY(watcher.text.contains("gnome-calculator"));
+        QCOMPARE(watcher.Shown, 1);
+        QVERIFY(watcher.Text.contains("gnome-calculator"));
 
         TExternalPrograms programs = programs_;
         programs.FindProgram = [](const QString& name) {
@@ -356,7 +337,6 @@ private slots:
     }
 
     void resetFormClosesDialogs() {
-        MessageWatcher ignored;
         QTimer::singleShot(50, [this] { form_->ResetForm(); });
         QMessageBox box(QMessageBox::Information, "x", "y", QMessageBox::Ok, form_.get());
         box.exec(); // returns only because ResetForm closed it

@@ -5,6 +5,7 @@
 #include "CompositionGrid.h"
 #include "FormulaReadings.h"
 #include "Main.h"
+#include "ModalWatcher.h"
 #include "Settings.h"
 #include "chemlib.h"
 
@@ -20,7 +21,6 @@
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextEdit>
-#include <QTimer>
 
 #include <memory>
 
@@ -76,27 +76,6 @@ bool DocumentHasWave(const QTextEdit* box) {
                 return true;
     return false;
 }
-
-// Answers the next message box with OK and keeps what it said.
-struct TBoxWatch {
-    QString title, text, informative;
-    int shown = 0;
-    void Arm() {
-        QTimer::singleShot(0, [this] { Poll(); });
-    }
-    void Poll() {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (!box) {
-            QTimer::singleShot(10, [this] { Poll(); });
-            return;
-        }
-        title = box->windowTitle();
-        text = box->text();
-        informative = box->informativeText();
-        ++shown;
-        box->accept();
-    }
-};
 
 } // namespace
 
@@ -310,14 +289,14 @@ private slots:
     // The detailed calculation's error box says where the fault is, below the message.
     void errorBoxNamesThePlace() {
         form_->SetInputText(u"H2O)"_s);
-        TBoxWatch watch;
-        watch.Arm();
+        TModalWatcher watch;
+        watch.AnswerMessage(QMessageBox::Ok);
         form_->btnCalcClick();
-        QCOMPARE(watch.shown, 1);
-        QCOMPARE(watch.title, u"错误！"_s);
+        QCOMPARE(watch.Shown, 1);
+        QCOMPARE(watch.Title, u"错误！"_s);
         const std::string_view message = chem::FormulaErrorMessages[2];
-        QCOMPARE(watch.text, QString::fromUtf8(message.data(), message.size()));
-        QCOMPARE(watch.informative, u"第 4 个字符"_s);
+        QCOMPARE(watch.Text, QString::fromUtf8(message.data(), message.size()));
+        QCOMPARE(watch.Informative, u"第 4 个字符"_s);
     }
 
     // A point between a count and a whole number before a capital: the text as typed is shown,

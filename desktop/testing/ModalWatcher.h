@@ -14,7 +14,7 @@
 
 class TModalWatcher : public QObject {
 public:
-    QString Title, Text;
+    QString Title, Text, Informative;
     int Shown = 0;
     QMessageBox::Icon Icon = QMessageBox::NoIcon;
     QMessageBox::StandardButton DefaultButton = QMessageBox::NoButton;
@@ -35,6 +35,7 @@ public:
             if (!box) return false;
             Title = box->windowTitle();
             Text = box->text();
+            Informative = box->informativeText();
             Icon = box->icon();
             DefaultButton =
                 box->standardButton(static_cast<QAbstractButton*>(box->defaultButton()));
