@@ -1,5 +1,6 @@
 // The compact bar on the offscreen platform: its layout, live result, keys and candidate walk,
 // the auto-hide at the screen's top edge, and the layout it keeps in the settings.
+#include "EngineState.h"
 #include "FormulaBox.h"
 #include "Settings.h"
 #include "Shell.h"
@@ -47,10 +48,7 @@ private:
 
 private slots:
     void init() {
-        Settings = TSettings();
-        chem::ResetAtomWeightSets();
-        chem::ShortNameList.clear();
-        chem::ShortValueList.clear();
+        ResetEngineAndSettings();
         CompactModeActive = false;
     }
     void cleanup() { bar_.reset(); }

@@ -1,5 +1,6 @@
 // What the main window makes of a typed text beyond its weight: the fault's place, the readings
 // the candidate list offers, the live result's tooltip and what the list shows beside a reading.
+#include "EngineState.h"
 #include "FormulaReadings.h"
 #include "Settings.h"
 #include "chemlib.h"
@@ -14,11 +15,7 @@ class FormulaReadingsTest : public QObject {
 
 private slots:
     void init() {
-        Settings = TSettings();
-        chem::ResetAtomWeightSets();
-        chem::ShortNameList.clear();
-        chem::ShortValueList.clear();
-        chem::ShortNamesEnabled = true;
+        ResetEngineAndSettings();
         style_ = AmountStyle(Settings);
     }
 

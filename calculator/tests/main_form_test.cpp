@@ -1,4 +1,5 @@
 #include "CompositionGrid.h"
+#include "EngineState.h"
 #include "Main.h"
 #include "ModalWatcher.h"
 #include "Settings.h"
@@ -48,10 +49,7 @@ private:
 
     void NewForm() {
         form_.reset(); // the old one saves on its way out
-        Settings = TSettings();
-        chem::ResetAtomWeightSets();
-        chem::ShortNameList.clear();
-        chem::ShortValueList.clear();
+        ResetEngineAndSettings();
         form_ = std::make_unique<TMainForm>(IniPath(), programs_);
         form_->show();
         QVERIFY(QTest::qWaitForWindowExposed(form_.get()));

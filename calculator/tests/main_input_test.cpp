@@ -3,6 +3,7 @@
 #include "AppIcon.h"
 #include "CandidateItemDelegate.h"
 #include "CompositionGrid.h"
+#include "EngineState.h"
 #include "FormulaReadings.h"
 #include "Main.h"
 #include "ModalWatcher.h"
@@ -88,10 +89,7 @@ class MainInputTest : public QObject {
 
 private slots:
     void init() {
-        Settings = TSettings();
-        chem::ResetAtomWeightSets();
-        chem::ShortNameList.clear();
-        chem::ShortValueList.clear();
+        ResetEngineAndSettings();
         form_ = std::make_unique<TMainForm>(dir_.filePath(u"Zerafin.INI"_s));
         form_->show();
         QVERIFY(QTest::qWaitForWindowExposed(form_.get()));

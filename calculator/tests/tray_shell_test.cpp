@@ -3,6 +3,7 @@
 // copied formulas, the balloon's click and compact mode.
 #include "AppWindows.h"
 #include "BalloonTexts.h"
+#include "EngineState.h"
 #include "Main.h"
 #include "Setting.h"
 #include "Settings.h"
@@ -54,10 +55,7 @@ private:
 
     void NewForm(bool trayAvailable = true) {
         form_.reset();
-        Settings = TSettings();
-        chem::ResetAtomWeightSets();
-        chem::ShortNameList.clear();
-        chem::ShortValueList.clear();
+        ResetEngineAndSettings();
         SavedMainState = Qt::WindowNoState;
         StateBeforeCompact = Qt::WindowNoState;
         CompactModeActive = false;
