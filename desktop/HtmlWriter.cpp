@@ -146,7 +146,19 @@ QLatin1String AlignName(TStyledParagraph::TAlign align) {
 
 } // namespace
 
-QString WriteHtml(const TStyledText& text) {
+THtmlPageWriter::THtmlPageWriter(bool severalParagraphs) : shared_(severalParagraphs) {}
+
+QString THtmlPageWriter::Open() const {
+    QString out = QStringLiteral("<html><head><meta charset=\"utf-8\"></head><body>\n"
+                                 "<!--StartFragment-->");
+    // Several paragraphs share the white-space rule through one enclosing block instead of each
+    // repeating it: in a long text of short lines that is a fifth of the page. (It is inherited,
+    // by Qt's reader too; a single paragraph carries it itself.)
+    if (shared_) out += QLatin1String("<div style=\"white-space:pre-wrap\">");
+    return out;
+}
+
+QString THtmlPageWriter::Paragraphs(const TStyledText& text) {
     std::vector<QString> css;
     css.reserve(text.Styles.size());
     for (const TRunStyle& style : text.Styles) {
@@ -155,17 +167,12 @@ QString WriteHtml(const TStyledText& text) {
         css.push_back(attribute);
     }
 
-    QString out = QStringLiteral("<html><head><meta charset=\"utf-8\"></head><body>\n"
-                                 "<!--StartFragment-->");
-    // Several paragraphs share the white-space rule through one enclosing block instead of each
-    // repeating it: in a long text of short lines that is a fifth of the page. (It is inherited,
-    // by Qt's reader too; a single paragraph carries it itself.)
-    const bool shared = text.Paragraphs.size() > 1;
-    if (shared) out += QLatin1String("<div style=\"white-space:pre-wrap\">");
+    QString out;
     for (const TStyledParagraph& paragraph : text.Paragraphs) {
         // A line break between paragraphs only: after the last, Qt's reader (a paste into a
         // Qt program) would take it for a trailing space.
-        if (&paragraph != &text.Paragraphs.front()) out += u'\n';
+        if (!first_) out += u'\n';
+        first_ = false;
         const QLatin1String align = AlignName(paragraph.Align);
         // Qt's reader knows justified paragraphs only by the attribute, browsers by either.
         if (!align.isEmpty())
@@ -173,7 +180,7 @@ QString WriteHtml(const TStyledText& text) {
         else
             out += QLatin1String("<p");
         out += QLatin1String(" style=\"margin:0");
-        if (!shared) out += QLatin1String(";white-space:pre-wrap");
+        if (!shared_) out += QLatin1String(";white-space:pre-wrap");
         if (!align.isEmpty()) out += QLatin1String(";text-align:") + align;
         // An empty paragraph holds a <br>, or browsers give it no height; Qt's own reader is
         // told that the <br> is no text of its own.
@@ -196,7 +203,17 @@ QString WriteHtml(const TStyledText& text) {
         if (paragraph.Runs.empty()) out += QLatin1String("<br>");
         out += QLatin1String("</p>");
     }
-    if (shared) out += QLatin1String("</div>");
+    return out;
+}
+
+QString THtmlPageWriter::Close() const {
+    QString out;
+    if (shared_) out += QLatin1String("</div>");
     out += QLatin1String("<!--EndFragment-->\n</body></html>\n");
     return out;
+}
+
+QString WriteHtml(const TStyledText& text) {
+    THtmlPageWriter page(text.Paragraphs.size() > 1);
+    return page.Open() + page.Paragraphs(text) + page.Close();
 }

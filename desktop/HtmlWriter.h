@@ -11,3 +11,17 @@
 struct TStyledText;
 
 QString WriteHtml(const TStyledText& text);
+
+// The same page written a piece at a time (see ReadStyledTextInPieces): Open, then Paragraphs for
+// each piece in order, then Close, joined, give what WriteHtml gives for the whole text.
+class THtmlPageWriter {
+public:
+    explicit THtmlPageWriter(bool severalParagraphs); // the whole text has more than one
+    QString Open() const;
+    QString Paragraphs(const TStyledText& piece);
+    QString Close() const;
+
+private:
+    bool shared_;
+    bool first_ = true;
+};

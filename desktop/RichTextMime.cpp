@@ -1,5 +1,6 @@
 #include "RichTextMime.h"
 
+#include "FreedMemory.h"
 #include "HtmlWriter.h"
 #include "RtfWriter.h"
 #include "StyledText.h"
@@ -11,6 +12,28 @@ namespace {
 
 const QString PlainType = QStringLiteral("text/plain");
 const QString HtmlType = QStringLiteral("text/html");
+constexpr int LongTextChars = 64 * 1024;
+
+constexpr int ParagraphsPerPiece = 1000;
+
+// The page as UTF-8, written a piece at a time: the runs of a long text and its page as UTF-16
+// never exist whole. (The page is ASCII, so its bytes read the same in any encoding.)
+QByteArray HtmlInPieces(const QTextDocument& document, TUnsetFont unset) {
+    THtmlPageWriter page(document.blockCount() > 1);
+    QByteArray out = page.Open().toUtf8();
+    ReadStyledTextInPieces(document, unset, ParagraphsPerPiece, [&](const TStyledText& piece) {
+        out += page.Paragraphs(piece).toUtf8();
+    });
+    out += page.Close().toUtf8();
+    return out;
+}
+
+QByteArray RtfInPieces(const QTextDocument& document, TUnsetFont unset) {
+    TRtfDocumentWriter writer(ReadStyledText(document, 0, 0, unset), ReadStyles(document, unset));
+    ReadStyledTextInPieces(document, unset, ParagraphsPerPiece,
+                           [&](const TStyledText& piece) { writer.Paragraphs(piece); });
+    return writer.Finish();
+}
 
 class TRichTextOnRequest : public QMimeData {
 public:
@@ -24,11 +47,17 @@ public:
 
 protected:
     QVariant retrieveData(const QString& format, QMetaType) const override {
-        if (format == PlainType) return ReadPlainText(*document_);
-        if (format == HtmlType) return WriteHtml(ReadStyledText(*document_, unset_));
-        if (RichTextRtfTypes().contains(format))
-            return WriteRtf(ReadStyledText(*document_, unset_));
-        return {};
+        QVariant written;
+        if (format == PlainType)
+            written = ReadPlainText(*document_);
+        else if (format == HtmlType)
+            written = HtmlInPieces(*document_, unset_);
+        else if (RichTextRtfTypes().contains(format))
+            written = RtfInPieces(*document_, unset_);
+        // The runs read for a long text's form, and the form itself once it has been sent, would
+        // stay resident otherwise.
+        if (document_->characterCount() > LongTextChars) ReturnFreedMemorySoon();
+        return written;
     }
 
 private:

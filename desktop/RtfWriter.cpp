@@ -162,39 +162,70 @@ QByteArray TabControls(const std::vector<TTabStop>& stops) {
 
 } // namespace
 
-QByteArray WriteRtf(const TStyledText& text) {
-    TTables tables;
-    std::vector<QByteArray> controls;
-    controls.reserve(text.Styles.size());
-    for (const TRunStyle& style : text.Styles) controls.push_back(RunControls(style, tables));
+struct TRtfDocumentWriter::TState {
+    TTables Tables;
+    std::vector<QByteArray> Controls;
+    QStringList DefaultFamilies;
+    double DefaultPointSize = 0;
+    double TabInterval = 0;
+    QByteArray Body;
+    bool First = true;
     // A paragraph without text is as tall as its mark's font: the document's, not the reader's,
     // unless the text leaves fonts to the reader. \deff0 names font 0, so the table is never
     // empty when a default font is named.
-    const bool defaultFont = !text.DefaultFamilies.isEmpty();
-    auto markFont = [&] {
+    QByteArray MarkFont() {
         QByteArray out;
-        if (defaultFont)
-            out += "\\f" + QByteArray::number(tables.Font(TableFamily(text.DefaultFamilies)));
-        if (text.DefaultPointSize > 0)
-            out += "\\fs" + QByteArray::number(std::lround(text.DefaultPointSize * 2));
+        if (!DefaultFamilies.isEmpty())
+            out += "\\f" + QByteArray::number(Tables.Font(TableFamily(DefaultFamilies)));
+        if (DefaultPointSize > 0)
+            out += "\\fs" + QByteArray::number(std::lround(DefaultPointSize * 2));
         return out;
-    };
-    if (text.Paragraphs.empty()) markFont();
+    }
+};
 
-    QByteArray body;
-    for (std::size_t i = 0; i < text.Paragraphs.size(); ++i) {
-        const TStyledParagraph& paragraph = text.Paragraphs[i];
-        if (i > 0) body += "\\par\n"; // between paragraphs only: no final paragraph mark
+TRtfDocumentWriter::TRtfDocumentWriter(const TStyledText& outline,
+                                       const std::vector<TRunStyle>& styles)
+    : state_(std::make_unique<TState>()) {
+    state_->DefaultFamilies = outline.DefaultFamilies;
+    state_->DefaultPointSize = outline.DefaultPointSize;
+    state_->TabInterval = outline.TabInterval;
+    state_->Controls.reserve(styles.size());
+    for (const TRunStyle& style : styles)
+        state_->Controls.push_back(RunControls(style, state_->Tables));
+}
+
+TRtfDocumentWriter::~TRtfDocumentWriter() = default;
+
+void TRtfDocumentWriter::Paragraphs(const TStyledText& piece) {
+    QByteArray& body = state_->Body;
+    for (const TStyledParagraph& paragraph : piece.Paragraphs) {
+        if (!state_->First) body += "\\par\n"; // between paragraphs only: no final paragraph mark
+        state_->First = false;
         body += "\\pard\\plain";
         body += AlignControl(paragraph.Align);
         body += TabControls(paragraph.TabStops);
-        if (paragraph.Runs.empty()) body += markFont();
+        if (paragraph.Runs.empty()) body += state_->MarkFont();
         body += ' ';
         for (const TStyledRun& run : paragraph.Runs) {
-            body += '{' + controls[run.Style] + ' ';
+            body += '{' + state_->Controls[run.Style] + ' ';
             AppendEscaped(body, run.Text);
             body += '}';
         }
     }
-    return tables.Header(text.TabInterval, defaultFont) + body + "}\n";
+}
+
+QByteArray TRtfDocumentWriter::Finish() {
+    if (state_->First) state_->MarkFont(); // no paragraph: the default font is still named
+    QByteArray out = state_->Tables.Header(state_->TabInterval, !state_->DefaultFamilies.isEmpty());
+    out.reserve(out.size() + state_->Body.size() + 2);
+    out += state_->Body;
+    state_->Body = QByteArray();
+    out += "}\n";
+    return out;
+}
+
+QByteArray WriteRtf(const TStyledText& text) {
+    TRtfDocumentWriter writer(text, text.Styles);
+    writer.Paragraphs(text);
+    return writer.Finish();
 }

@@ -5,8 +5,26 @@
 // paragraph, so a paste adds no empty line.
 #pragma once
 
+#include "StyledText.h"
+
 #include <QByteArray>
 
-struct TStyledText;
+#include <memory>
+#include <vector>
 
 QByteArray WriteRtf(const TStyledText& text);
+
+// The same RTF written a piece at a time (see ReadStyledTextInPieces): made with the document's
+// outline (default font, tab interval) and all its styles (ReadStyles), then given every piece in
+// order; Finish gives what WriteRtf gives for the whole text.
+class TRtfDocumentWriter {
+public:
+    TRtfDocumentWriter(const TStyledText& outline, const std::vector<TRunStyle>& styles);
+    ~TRtfDocumentWriter();
+    void Paragraphs(const TStyledText& piece);
+    QByteArray Finish();
+
+private:
+    struct TState;
+    std::unique_ptr<TState> state_;
+};

@@ -7,6 +7,7 @@
 #include <QTextDocument>
 
 #include <algorithm>
+#include <limits>
 
 bool TRunStyle::operator==(const TRunStyle& other) const {
     return Families == other.Families && PointSize == other.PointSize && Bold == other.Bold &&
@@ -165,7 +166,10 @@ QString TStyledText::PlainText() const {
     return out;
 }
 
-TStyledText ReadStyledText(const QTextDocument& document, int from, int to, TUnsetFont unset) {
+namespace {
+
+// The document-wide part: default font and tab interval, no paragraphs.
+TStyledText Outline(const QTextDocument& document, TUnsetFont unset) {
     TStyledText out;
     const QFont defaultFont = document.defaultFont();
     if (unset == TUnsetFont::Document) {
@@ -176,9 +180,14 @@ TStyledText ReadStyledText(const QTextDocument& document, int from, int to, TUns
         out.DefaultPointSize = 0;
     }
     out.TabInterval = TabIntervalOf(document);
-    TStyleTable table(out.Styles, defaultFont, unset);
-    for (QTextBlock block = document.findBlock(from); block.isValid() && block.position() <= to;
-         block = block.next()) {
+    return out;
+}
+
+// Reads the paragraphs of [from, to) from `block` on, at most `limit` of them; gives the first
+// block not read.
+QTextBlock ReadParagraphs(TStyledText& out, TStyleTable& table, QTextBlock block, int from, int to,
+                          int limit) {
+    for (; block.isValid() && block.position() <= to && limit > 0; block = block.next(), --limit) {
         TStyledParagraph paragraph;
         const QTextBlockFormat format = block.blockFormat();
         paragraph.Align = AlignOf(format);
@@ -193,7 +202,39 @@ TStyledText ReadStyledText(const QTextDocument& document, int from, int to, TUns
         }
         out.Paragraphs.push_back(std::move(paragraph));
     }
+    return block;
+}
+
+} // namespace
+
+TStyledText ReadStyledText(const QTextDocument& document, int from, int to, TUnsetFont unset) {
+    TStyledText out = Outline(document, unset);
+    TStyleTable table(out.Styles, document.defaultFont(), unset);
+    ReadParagraphs(out, table, document.findBlock(from), from, to, std::numeric_limits<int>::max());
     return out;
+}
+
+void ReadStyledTextInPieces(const QTextDocument& document, TUnsetFont unset, int paragraphs,
+                            const std::function<void(const TStyledText& piece)>& take) {
+    TStyledText piece = Outline(document, unset);
+    TStyleTable table(piece.Styles, document.defaultFont(), unset);
+    const int to = document.characterCount() - 1;
+    QTextBlock block = document.begin();
+    do {
+        piece.Paragraphs.clear();
+        block = ReadParagraphs(piece, table, block, 0, to, std::max(1, paragraphs));
+        take(piece);
+    } while (block.isValid() && block.position() <= to);
+}
+
+std::vector<TRunStyle> ReadStyles(const QTextDocument& document, TUnsetFont unset) {
+    std::vector<TRunStyle> styles;
+    TStyleTable table(styles, document.defaultFont(), unset);
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next())
+        for (auto it = block.begin(); !it.atEnd(); ++it)
+            if (it.fragment().length() > 0)
+                table.IndexOf(it.fragment().charFormatIndex(), it.fragment().charFormat());
+    return styles;
 }
 
 QString ReadPlainText(const QTextDocument& document, int from, int to) {

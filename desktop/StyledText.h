@@ -6,6 +6,7 @@
 #include <QColor>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <vector>
 
 class QTextDocument;
@@ -70,6 +71,14 @@ TStyledText ReadStyledText(const QTextDocument& document, int from, int to,
                            TUnsetFont unset = TUnsetFont::Document);
 // The whole document.
 TStyledText ReadStyledText(const QTextDocument& document, TUnsetFont unset = TUnsetFont::Document);
+// The whole document read some paragraphs at a time, each piece handed to `take` and dropped
+// before the next is read: the runs of a long text never exist all at once. Each piece's Styles
+// holds every style met so far, numbered as ReadStyledText numbers them for the whole document;
+// its Paragraphs hold the piece's paragraphs only.
+void ReadStyledTextInPieces(const QTextDocument& document, TUnsetFont unset, int paragraphs,
+                            const std::function<void(const TStyledText& piece)>& take);
+// The styles of the whole document in the order ReadStyledText numbers them, without the text.
+std::vector<TRunStyle> ReadStyles(const QTextDocument& document, TUnsetFont unset);
 
 // The text of [from, to) as ReadStyledText(...).PlainText() gives it, without reading the styles.
 QString ReadPlainText(const QTextDocument& document, int from, int to);

@@ -7,6 +7,12 @@
 
 QTextDocument* CopyDocument(const QTextDocument& source, QObject* parent) {
     auto* copy = new QTextDocument(parent);
+    CopyDocumentInto(source, *copy);
+    return copy;
+}
+
+void CopyDocumentInto(const QTextDocument& source, QTextDocument& target) {
+    QTextDocument* copy = &target;
     copy->setUndoRedoEnabled(false);
     // The document-wide settings first, so that the text is not laid out twice.
     copy->setDefaultFont(source.defaultFont());
@@ -24,5 +30,4 @@ QTextDocument* CopyDocument(const QTextDocument& source, QObject* parent) {
     } else {
         cursor.insertFragment(QTextDocumentFragment(&source));
     }
-    return copy;
 }

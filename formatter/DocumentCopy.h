@@ -8,3 +8,5 @@ class QObject;
 class QTextDocument;
 
 QTextDocument* CopyDocument(const QTextDocument& source, QObject* parent);
+// The same into an empty document made by the caller (with the layout of the box that shows it).
+void CopyDocumentInto(const QTextDocument& source, QTextDocument& copy);

@@ -8,6 +8,7 @@
 #include "DocumentCopy.h"
 #include "FormulaPass.h"
 #include "FormulaScan.h"
+#include "FreedMemory.h"
 #include "PasteGuard.h"
 #include "PelbarFonts.h"
 #include "PelbarIcons.h"
@@ -241,6 +242,7 @@ void TPelbar::PasteIntoSource(const QMimeData* data) {
 
 void TPelbar::btnClearClick() {
     reSource->clear();
+    ReturnFreedMemorySoon(); // the text's memory, which the C library would keep
     // The box would keep the format at the caret, the last paste's font, for the next typing.
     reSource->setCurrentCharFormat(typingFormat_);
 }
@@ -322,7 +324,8 @@ void TPelbar::btnFormatClick() {
     SetBusyLook(true);
 
     // The result is built aside and shown when complete: the box never shows a half-done text.
-    std::shared_ptr<QTextDocument> result(CopyDocument(*reSource->document(), nullptr));
+    std::shared_ptr<QTextDocument> result(TRichTextBox::NewDocument());
+    CopyDocumentInto(*reSource->document(), *result);
     if (CountedLength(*result) > LongTextLimit) ShowBalloon(LongText, BalloonMsecs);
     TKeepAlivePacer pacer([] { QCoreApplication::processEvents(); }, KeepAliveEvery);
     FormatFormulas(*result, pacer);
@@ -337,6 +340,8 @@ void TPelbar::btnFormatClick() {
     Busy = false;
     chkAutoClick();
     ShowBalloon(Done, BalloonMsecs);
+    // The pass's pieces and the previous result are freed; a long text's stay resident otherwise.
+    ReturnFreedMemorySoon();
 }
 
 // The whole result, up to but not including the final paragraph mark. (Nothing is selected for

@@ -3,46 +3,25 @@
 #include "RichTextMime.h"
 
 #include <QMimeData>
+#include <QPlainTextDocumentLayout>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocumentFragment>
-#include <QTextLayout>
 
-TRichTextBox::TRichTextBox(QWidget* parent) : TPasteSafeTextEdit(parent) {
-    setAcceptRichText(true);
-    setLineWrapMode(QTextEdit::NoWrap);
+TRichTextBox::TRichTextBox(QWidget* parent) : TPasteSafePlainTextEdit(parent) {
+    setLineWrapMode(QPlainTextEdit::NoWrap);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    caretWait_.setInterval(20);
-    connect(&caretWait_, &QTimer::timeout, this, &TRichTextBox::CaretWaitTick);
 }
 
-bool TRichTextBox::LaidOutToEnd() const {
-    const QTextLayout* last = document()->lastBlock().layout();
-    return last && last->lineCount() > 0;
+QTextDocument* TRichTextBox::NewDocument(QObject* parent) {
+    auto* doc = new QTextDocument(parent);
+    doc->setDocumentLayout(new QPlainTextDocumentLayout(doc));
+    return doc;
 }
 
 void TRichTextBox::PutCaretAtEnd() {
-    caretWait_.stop();
-    if (LaidOutToEnd()) {
-        moveCursor(QTextCursor::End);
-        return;
-    }
-    caretWaitDocument_ = document();
-    caretWaitPosition_ = textCursor().position();
-    caretWaitAnchor_ = textCursor().anchor();
-    caretWait_.start();
-}
-
-void TRichTextBox::CaretWaitTick() {
-    const QTextCursor caret = textCursor();
-    if (document() != caretWaitDocument_ || caret.position() != caretWaitPosition_ ||
-        caret.anchor() != caretWaitAnchor_) {
-        caretWait_.stop(); // another text, or the user placed the caret
-    } else if (LaidOutToEnd()) {
-        caretWait_.stop();
-        moveCursor(QTextCursor::End);
-    }
+    moveCursor(QTextCursor::End);
 }
 
 namespace {

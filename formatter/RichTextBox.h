@@ -3,17 +3,18 @@
 // text, and nothing when it holds neither (or nobody owns the clipboard); copying gives the same
 // HTML/RTF/plain text as "复制到剪贴板", so subscripts survive Ctrl+C too. Pictures referenced
 // by pasted HTML are not loaded: Pelbar reads only the clipboard.
+//
+// The box keeps every character format (fonts, colours, sub- and superscript) but lays out only
+// the lines in view, one paragraph after another: a long text laid out whole takes about ten
+// times its own memory, and the window shows two of them.
 
 #include "PasteGuard.h"
-
-#include <QPointer>
-#include <QTimer>
 
 #include <memory>
 
 class QTextDocument;
 
-class TRichTextBox : public TPasteSafeTextEdit {
+class TRichTextBox : public TPasteSafePlainTextEdit {
     Q_OBJECT
 public:
     explicit TRichTextBox(QWidget* parent = nullptr);
@@ -28,10 +29,10 @@ public:
     // The same for a document that no longer changes, each form written when a program asks for
     // it: the HTML and RTF of a long text take several times its memory.
     static QMimeData* ClipboardData(std::shared_ptr<const QTextDocument> document);
-    // Puts the caret at the end of the text. Moving the caret scrolls to it, which needs the whole
-    // text laid out; a long text is laid out in the background, so the caret waits for that
-    // instead of freezing the window. A caret the user placed meanwhile is left alone.
+    // Puts the caret at the end of the text (only the lines then in view are laid out).
     void PutCaretAtEnd();
+    // A new, empty document laid out as these boxes lay out theirs, for setDocument.
+    static QTextDocument* NewDocument(QObject* parent = nullptr);
 
     QVariant loadResource(int type, const QUrl& name) override;
 
@@ -39,12 +40,4 @@ protected:
     bool canInsertFromMimeData(const QMimeData* source) const override;
     void InsertPastedData(const QMimeData& data) override;
     QMimeData* createMimeDataFromSelection() const override;
-
-private:
-    bool LaidOutToEnd() const;
-    void CaretWaitTick();
-    QTimer caretWait_;
-    QPointer<QTextDocument> caretWaitDocument_;
-    int caretWaitPosition_ = 0;
-    int caretWaitAnchor_ = 0;
 };

@@ -520,6 +520,103 @@ private slots:
         QVERIFY(watched.expired());
     }
 
+    // Written a few paragraphs at a time, the forms are those written for the whole text: the
+    // pages' line breaks, the shared white-space rule, the RTF's font and colour tables (a font
+    // first met in a late piece, the default font of empty paragraphs met before it) and the
+    // style numbers across pieces.
+    void piecesGiveTheWholeForms_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<int>("paragraphs");
+        QTest::addColumn<bool>("fontsLeftToReader");
+        for (const bool reader : {false, true}) {
+            const char* mode = reader ? "fonts left to the reader" : "fonts named";
+            for (const char* kind : {"empty", "one paragraph", "mixed"})
+                for (const int size : {1, 2, 3, 1000})
+                    QTest::addRow("%s, %d per piece, %s", kind, size, mode)
+                        << QString::fromLatin1(kind) << size << reader;
+        }
+    }
+    void piecesGiveTheWholeForms() {
+        QFETCH(QString, kind);
+        QFETCH(int, paragraphs);
+        QFETCH(bool, fontsLeftToReader);
+        const TUnsetFont unset = fontsLeftToReader ? TUnsetFont::Reader : TUnsetFont::Document;
+        QTextDocument doc;
+        doc.setDefaultFont(BoxFont());
+        QTextCursor cursor(&doc);
+        QTextCharFormat sub;
+        sub.setVerticalAlignment(QTextCharFormat::AlignSubScript);
+        sub.setForeground(QColor(0, 0, 255));
+        QTextCharFormat late; // a font and colour met only in the last paragraph
+        late.setFontFamilies(QStringList{u"Liberation Serif"_s});
+        late.setForeground(QColor(200, 0, 0));
+        late.setVerticalAlignment(QTextCharFormat::AlignSuperScript);
+        if (kind == u"one paragraph"_s) {
+            cursor.insertText(u"H"_s);
+            cursor.insertText(u"2"_s, sub);
+            cursor.insertText(u"O 硫酸"_s, QTextCharFormat());
+        } else if (kind == u"mixed"_s) {
+            cursor.insertText(u"Fe"_s);
+            cursor.insertText(u"2"_s, sub);
+            cursor.insertText(u"O"_s, QTextCharFormat());
+            cursor.insertText(u"3 \t{13C}"_s);
+            cursor.insertBlock(); // empty: takes the default font's mark
+            cursor.insertBlock();
+            QTextBlockFormat centred;
+            centred.setAlignment(Qt::AlignHCenter);
+            cursor.setBlockFormat(centred);
+            cursor.insertText(u"  two  spaces"_s, QTextCharFormat());
+            cursor.insertBlock(QTextBlockFormat());
+            cursor.insertText(u"Fe"_s, QTextCharFormat());
+            cursor.insertText(u"3+"_s, late);
+        }
+
+        const TStyledText whole = ReadStyledText(doc, unset);
+        THtmlPageWriter page(doc.blockCount() > 1);
+        QString html = page.Open();
+        TRtfDocumentWriter rtf(whole, ReadStyles(doc, unset));
+        int pieces = 0;
+        int read = 0;
+        ReadStyledTextInPieces(doc, unset, paragraphs, [&](const TStyledText& piece) {
+            ++pieces;
+            read += static_cast<int>(piece.Paragraphs.size());
+            QVERIFY(static_cast<int>(piece.Paragraphs.size()) <= paragraphs);
+            html += page.Paragraphs(piece);
+            rtf.Paragraphs(piece);
+        });
+        html += page.Close();
+        QCOMPARE(read, static_cast<int>(whole.Paragraphs.size()));
+        QCOMPARE(pieces, (doc.blockCount() + paragraphs - 1) / paragraphs);
+        QCOMPARE(html, WriteHtml(whole));
+        QCOMPARE(rtf.Finish(), WriteRtf(whole));
+    }
+
+    // A text longer than one piece of the clipboard data written on request.
+    void onRequestLongTextGivesTheSameForms() {
+        auto doc = std::make_shared<QTextDocument>();
+        doc->setDefaultFont(BoxFont());
+        QTextCursor cursor(doc.get());
+        QTextCharFormat sub;
+        sub.setVerticalAlignment(QTextCharFormat::AlignSubScript);
+        for (int i = 0; i < 2500; ++i) {
+            if (i > 0) cursor.insertBlock();
+            cursor.insertText(QString::number(i) + u". H"_s, QTextCharFormat());
+            cursor.insertText(u"2"_s, sub);
+            if (i == 2400) { // a new style far into the text
+                QTextCharFormat bold;
+                bold.setFontWeight(QFont::Bold);
+                bold.setFontFamilies(QStringList{u"Liberation Serif"_s});
+                cursor.insertText(u" 硫酸"_s, bold);
+            }
+        }
+        const std::unique_ptr<QMimeData> now(BuildRichTextMime(*doc, TUnsetFont::Reader));
+        const std::unique_ptr<QMimeData> later(BuildRichTextMimeOnRequest(doc, TUnsetFont::Reader));
+        QCOMPARE(later->text(), now->text());
+        QCOMPARE(later->html(), now->html());
+        QCOMPARE(later->data(u"text/html"_s), now->html().toUtf8());
+        for (const QString& type : RichTextRtfTypes()) QCOMPARE(later->data(type), now->data(type));
+    }
+
     void mimeCarriesEveryForm() {
         const auto doc = Document(u"a\u00A0b\u2028c"_s);
         const std::unique_ptr<QMimeData> mime(BuildRichTextMime(*doc));

@@ -13,10 +13,10 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QEventLoop>
 #include <QMimeData>
 #include <QTextBlock>
 #include <QTextDocument>
-#include <QTextLayout>
 #include <QTimer>
 #include <benchmark/benchmark.h>
 #include <cstdlib>
@@ -61,17 +61,13 @@ void SetCounters(benchmark::State& state) {
     state.counters["lines"] = static_cast<double>(Text().count(u'\n'));
 }
 
-bool LaidOut(const QTextEdit* box) {
-    const QTextLayout* last = box->document()->lastBlock().layout();
-    return last && last->lineCount() > 0;
-}
-
-// Lets the boxes finish laying out their texts in the background, as they do while the user
-// looks at them, so that one measured pass does not pay for the layout of the one before.
-void SettleWindow(const TPelbar& window) {
-    while (!LaidOut(window.reSource) || !LaidOut(window.reTarget))
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    QCoreApplication::processEvents();
+// Lets the window finish what follows a step in the background (the boxes draw the lines in
+// view; memory that a long text's work freed is given back a moment later), so that one measured
+// step does not pay for the one before.
+void SettleWindow(const TPelbar&) {
+    QEventLoop loop;
+    QTimer::singleShot(1500, &loop, &QEventLoop::quit);
+    loop.exec();
 }
 
 // Counts how often the event loop ran: proof that the window kept processing events.
@@ -184,7 +180,8 @@ BENCHMARK(BM_ClipboardData)->Unit(benchmark::kMillisecond)->Iterations(5);
 //   peak_ratio:  the peak of the resident memory over the whole round;
 //   pass_ratio:  the same peak over the shown source: what the pass, the result box and the
 //                clipboard's forms add at their worst;
-//   held_ratio:  what stays resident afterwards (both boxes' documents and layouts).
+//   held_ratio:  what stays resident afterwards (both boxes' documents, the lines in view laid
+//   out).
 void BM_AutomaticRoundMemory(benchmark::State& state) {
     const int megabytes = static_cast<int>(state.range(0));
     const QString text = SampleText(megabytes * OneMegabyte);

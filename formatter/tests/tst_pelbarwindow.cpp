@@ -138,7 +138,7 @@ void PelbarWindowTest::controlsCarryTheirTexts() {
     QVERIFY(!w_->reSource->isReadOnly());
     QVERIFY(!w_->reSource->tabChangesFocus());
     for (TRichTextBox* box : {w_->reSource, w_->reTarget}) {
-        QCOMPARE(box->lineWrapMode(), QTextEdit::NoWrap);
+        QCOMPARE(box->lineWrapMode(), QPlainTextEdit::NoWrap);
         QCOMPARE(box->font().families().value(0), QStringLiteral("Courier New"));
         QCOMPARE(box->font().pixelSize(), 16);
     }

@@ -1,0 +1,32 @@
+#include "FreedMemory.h"
+
+#include <QCoreApplication>
+#include <QTimer>
+
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
+namespace {
+constexpr int SoonMsecs = 1000; // a large clipboard transfer between local programs takes less
+} // namespace
+
+void ReturnFreedMemory() {
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
+}
+
+void ReturnFreedMemorySoon() {
+    static QTimer* pending = nullptr;
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!app) return ReturnFreedMemory();
+    if (!pending) {
+        pending = new QTimer(app); // goes with the application
+        pending->setSingleShot(true);
+        pending->setInterval(SoonMsecs);
+        QObject::connect(pending, &QTimer::timeout, [] { ReturnFreedMemory(); });
+        QObject::connect(pending, &QObject::destroyed, [] { pending = nullptr; });
+    }
+    pending->start(); // a burst of requests is followed by one
+}
