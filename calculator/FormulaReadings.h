@@ -47,7 +47,8 @@ struct TCandidateList {
 //  - a text that does not read while its notation's form does (H₂O, ＮａＣｌ, CuSO4·5H2O): that
 //    form first and selected, then its other readings; a form that reads only in another letter
 //    case (ｎａｃｌ): those readings;
-//  - the letter-case readings where the design offers them (a charge kept after each);
+//  - the letter-case readings, where and in the order they were always offered (a charge kept
+//    after each);
 //  - a text that reads with a hydrate point or a leading mass number (CuSO4.5H2O, 13CO2): the
 //    other reading right after the selected one, the text as typed first when nothing else is
 //    offered, so that Enter still calculates what was typed.

@@ -94,7 +94,7 @@ private slots:
             << u"ｎａｃｌ"_s << 0 << QStringList{"NaCl"} << 0;
         QTest::newRow("never with OpCorrect 2") << u"H₂O"_s << 2 << QStringList{} << -1;
         QTest::newRow("full-width angle brackets") << u"＜H＞2O"_s << 0 << QStringList{} << -1;
-        // The design's lists stand as they were.
+        // The letter-case lists stand as they always were.
         QTest::newRow("cuso4") << u"cuso4"_s << 0 << QStringList{"CUSO4", "CuSO4"} << 1;
         QTest::newRow("valid, OpCorrect 0") << u"H2O"_s << 0 << QStringList{} << -1;
         QTest::newRow("Co, OpCorrect 1") << u"Co"_s << 1 << QStringList{"CO", "Co"} << 1;

@@ -55,7 +55,7 @@ TfrmUnSatu::TfrmUnSatu(QWidget* parent) : QDialog(parent) {
     layout->setColumnStretch(3, 2);
     layout->setColumnMinimumWidth(1, 120);
     layout->setColumnMinimumWidth(3, 60);
-    // Fixed size: the designed 435 px wide, or what the labels need with the fonts at hand.
+    // Fixed size: 435 px wide as laid out, or what the labels need with the fonts at hand.
     layout->setSizeConstraint(QLayout::SetFixedSize);
     setMinimumWidth(435);
 
