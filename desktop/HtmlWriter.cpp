@@ -59,28 +59,34 @@ void AppendReference(QString& out, uint code) {
     out += QLatin1String(p, end - p);
 }
 
+// The characters that would end or start markup; false for any other.
+bool AppendMarkupEscape(QString& out, char16_t u) {
+    switch (u) {
+    case u'&':
+        out += QLatin1String("&amp;");
+        return true;
+    case u'<':
+        out += QLatin1String("&lt;");
+        return true;
+    case u'>':
+        out += QLatin1String("&gt;");
+        return true;
+    case u'"':
+        out += QLatin1String("&quot;");
+        return true;
+    default:
+        return false;
+    }
+}
+
 // Attribute values: markup characters escaped, everything beyond ASCII as a reference.
 void AppendAttribute(QString& out, const QString& value) {
     for (const QChar c : value) {
-        switch (c.unicode()) {
-        case u'&':
-            out += QLatin1String("&amp;");
-            break;
-        case u'<':
-            out += QLatin1String("&lt;");
-            break;
-        case u'>':
-            out += QLatin1String("&gt;");
-            break;
-        case u'"':
-            out += QLatin1String("&quot;");
-            break;
-        default:
-            if (c.unicode() < 0x80)
-                out += c;
-            else
-                AppendReference(out, c.unicode());
-        }
+        if (AppendMarkupEscape(out, c.unicode())) continue;
+        if (c.unicode() < 0x80)
+            out += c;
+        else
+            AppendReference(out, c.unicode());
     }
 }
 
@@ -101,32 +107,17 @@ void AppendText(QString& out, const QString& text, bool& afterSpace) {
             continue;
         }
         afterSpace = false;
-        switch (u) {
-        case u'&':
-            out += QLatin1String("&amp;");
-            break;
-        case u'<':
-            out += QLatin1String("&lt;");
-            break;
-        case u'>':
-            out += QLatin1String("&gt;");
-            break;
-        case u'"':
-            out += QLatin1String("&quot;");
-            break;
-        case QChar::Nbsp:
+        if (AppendMarkupEscape(out, u)) continue;
+        if (u == QChar::Nbsp)
             out += QLatin1String("&nbsp;");
-            break;
-        default:
-            if (u < 0x80)
-                out += c;
-            else if (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate())
-                AppendReference(out, QChar::surrogateToUcs4(c, text[++i]));
-            else if (c.isSurrogate())
-                AppendReference(out, QChar::ReplacementCharacter); // half a pair is no character
-            else
-                AppendReference(out, u);
-        }
+        else if (u < 0x80)
+            out += c;
+        else if (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate())
+            AppendReference(out, QChar::surrogateToUcs4(c, text[++i]));
+        else if (c.isSurrogate())
+            AppendReference(out, QChar::ReplacementCharacter); // half a pair is no character
+        else
+            AppendReference(out, u);
     }
 }
 
