@@ -9,6 +9,7 @@
 
 namespace {
 constexpr int SoonMsecs = 1000; // a large clipboard transfer between local programs takes less
+constexpr int LargeBlockBytes = 256 * 1024;
 } // namespace
 
 void ReturnFreedMemory() {
@@ -29,4 +30,10 @@ void ReturnFreedMemorySoon() {
         QObject::connect(pending, &QObject::destroyed, [] { pending = nullptr; });
     }
     pending->start(); // a burst of requests is followed by one
+}
+
+void KeepLargeBlocksApart() {
+#if defined(__GLIBC__)
+    mallopt(M_MMAP_THRESHOLD, LargeBlockBytes); // a fixed limit: no longer raised after frees
+#endif
 }

@@ -2,6 +2,7 @@
 
 #include "FreedMemory.h"
 #include "HtmlWriter.h"
+#include "LongBuffer.h"
 #include "RtfWriter.h"
 #include "StyledText.h"
 
@@ -22,9 +23,9 @@ QByteArray HtmlInPieces(const QTextDocument& document, TUnsetFont unset) {
     THtmlPageWriter page(document.blockCount() > 1);
     QByteArray out = page.Open().toUtf8();
     ReadStyledTextInPieces(document, unset, ParagraphsPerPiece, [&](const TStyledText& piece) {
-        out += page.Paragraphs(piece).toUtf8();
+        AppendToLongBuffer(out, page.Paragraphs(piece).toUtf8());
     });
-    out += page.Close().toUtf8();
+    AppendToLongBuffer(out, page.Close().toUtf8());
     return out;
 }
 

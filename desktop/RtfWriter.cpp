@@ -1,10 +1,12 @@
 #include "RtfWriter.h"
 
+#include "LongBuffer.h"
 #include "StyledText.h"
 
 #include <QList>
 #include <QStringList>
 #include <cmath>
+#include <cstring>
 
 namespace {
 
@@ -197,30 +199,40 @@ TRtfDocumentWriter::TRtfDocumentWriter(const TStyledText& outline,
 TRtfDocumentWriter::~TRtfDocumentWriter() = default;
 
 void TRtfDocumentWriter::Paragraphs(const TStyledText& piece) {
-    QByteArray& body = state_->Body;
+    QByteArray out; // one paragraph, then added to the body, which may be long
     for (const TStyledParagraph& paragraph : piece.Paragraphs) {
-        if (!state_->First) body += "\\par\n"; // between paragraphs only: no final paragraph mark
+        out.resize(0);
+        if (!state_->First) out += "\\par\n"; // between paragraphs only: no final paragraph mark
         state_->First = false;
-        body += "\\pard\\plain";
-        body += AlignControl(paragraph.Align);
-        body += TabControls(paragraph.TabStops);
-        if (paragraph.Runs.empty()) body += state_->MarkFont();
-        body += ' ';
+        out += "\\pard\\plain";
+        out += AlignControl(paragraph.Align);
+        out += TabControls(paragraph.TabStops);
+        if (paragraph.Runs.empty()) out += state_->MarkFont();
+        out += ' ';
         for (const TStyledRun& run : paragraph.Runs) {
-            body += '{' + state_->Controls[run.Style] + ' ';
-            AppendEscaped(body, run.Text);
-            body += '}';
+            out += '{' + state_->Controls[run.Style] + ' ';
+            AppendEscaped(out, run.Text);
+            out += '}';
         }
+        AppendToLongBuffer(state_->Body, out);
     }
 }
 
 QByteArray TRtfDocumentWriter::Finish() {
     if (state_->First) state_->MarkFont(); // no paragraph: the default font is still named
-    QByteArray out = state_->Tables.Header(state_->TabInterval, !state_->DefaultFamilies.isEmpty());
-    out.reserve(out.size() + state_->Body.size() + 2);
-    out += state_->Body;
+    const QByteArray header =
+        state_->Tables.Header(state_->TabInterval, !state_->DefaultFamilies.isEmpty());
+    // The header goes in front of the body in the body's own buffer: a long text's body is
+    // never copied whole, so it is never resident twice.
+    QByteArray out = std::move(state_->Body);
     state_->Body = QByteArray();
-    out += "}\n";
+    const qsizetype bodySize = out.size();
+    static constexpr char End[] = "}\n";
+    out.resize(header.size() + bodySize + qsizetype(sizeof End) - 1);
+    char* data = out.data();
+    std::memmove(data + header.size(), data, static_cast<size_t>(bodySize));
+    std::memcpy(data, header.constData(), static_cast<size_t>(header.size()));
+    std::memcpy(data + header.size() + bodySize, End, sizeof End - 1);
     return out;
 }
 

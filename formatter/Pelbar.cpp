@@ -2,6 +2,7 @@
 // result back on the clipboard as rich text. One copy per user; a second start shows the first.
 
 #include "DisplayCheck.h"
+#include "FreedMemory.h"
 #include "PelbarMain.h"
 #include "SingleInstance.h"
 
@@ -16,6 +17,7 @@ int main(int argc, char* argv[]) {
         return 1;
     }
     DisplayCheck::PreferX11(argc, argv);
+    KeepLargeBlocksApart(); // a long text's memory goes back when it is freed
 
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Pelbar"));

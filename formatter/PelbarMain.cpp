@@ -323,16 +323,20 @@ void TPelbar::btnFormatClick() {
     const QPointer<QWidget> focused = QApplication::focusWidget();
     SetBusyLook(true);
 
-    // The result is built aside and shown when complete: the box never shows a half-done text.
+    // A new document, so that a result still offered on the clipboard stays as it was. The box
+    // gets it while it is empty: a box given a whole text makes a layout record for each of its
+    // paragraphs, about 300 bytes each. It is filled in one edit, which the box learns of at the
+    // end, so that only the paragraphs it shows are ever laid out.
     std::shared_ptr<QTextDocument> result(TRichTextBox::NewDocument());
+    reTarget->setDocument(result.get());
+    result_ = result; // the previous result goes now, unless the clipboard still offers it
+    QTextCursor edit(result.get());
+    edit.beginEditBlock();
     CopyDocumentInto(*reSource->document(), *result);
     if (CountedLength(*result) > LongTextLimit) ShowBalloon(LongText, BalloonMsecs);
     TKeepAlivePacer pacer([] { QCoreApplication::processEvents(); }, KeepAliveEvery);
     FormatFormulas(*result, pacer);
-
-    // The previous result goes now, unless the clipboard still offers it.
-    reTarget->setDocument(result.get());
-    result_ = std::move(result);
+    edit.endEditBlock();
     reTarget->PutCaretAtEnd();
 
     SetBusyLook(false);
@@ -495,7 +499,11 @@ void TPelbar::ProcessClipboardChange() {
     changedDuringPass_ = false;
     const size_t processedKey = ContentKey(*offered);
     btnClearClick();
+    // Undoing this paste would only give back the empty box; its undo record would hold an
+    // entry for every paragraph of a long text.
+    reSource->setUndoRedoEnabled(false);
     PasteIntoSource(offered.get());
+    reSource->setUndoRedoEnabled(true);
     offered.reset(); // the source box holds the text now
     btnFormatClick();
     // A newer copy made during the pass stays on the clipboard; the result stays in the window,

@@ -4,9 +4,14 @@
 
 #include <QMimeData>
 #include <QPlainTextDocumentLayout>
+#include <QResizeEvent>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocumentFragment>
+
+namespace {
+constexpr int ParagraphsLaidOutOnResize = 2000; // their records take under a megabyte
+} // namespace
 
 TRichTextBox::TRichTextBox(QWidget* parent) : TPasteSafePlainTextEdit(parent) {
     setLineWrapMode(QPlainTextEdit::NoWrap);
@@ -18,6 +23,19 @@ QTextDocument* TRichTextBox::NewDocument(QObject* parent) {
     auto* doc = new QTextDocument(parent);
     doc->setDocumentLayout(new QPlainTextDocumentLayout(doc));
     return doc;
+}
+
+// Qt lays a text out again whenever the box's width changes, and for that gives every paragraph
+// a layout record of about 300 bytes that it keeps for good. Lines that never wrap do not depend
+// on the width, so a long text keeps its layout and only the scroll bars follow the new size.
+void TRichTextBox::resizeEvent(QResizeEvent* event) {
+    if (lineWrapMode() == NoWrap && document()->blockCount() > ParagraphsLaidOutOnResize) {
+        QResizeEvent sameWidth(event->size(),
+                               QSize(event->size().width(), event->oldSize().height()));
+        TPasteSafePlainTextEdit::resizeEvent(&sameWidth);
+        return;
+    }
+    TPasteSafePlainTextEdit::resizeEvent(event);
 }
 
 void TRichTextBox::PutCaretAtEnd() {

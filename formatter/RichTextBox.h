@@ -37,6 +37,7 @@ public:
     QVariant loadResource(int type, const QUrl& name) override;
 
 protected:
+    void resizeEvent(QResizeEvent* event) override;
     bool canInsertFromMimeData(const QMimeData* source) const override;
     void InsertPastedData(const QMimeData& data) override;
     QMimeData* createMimeDataFromSelection() const override;

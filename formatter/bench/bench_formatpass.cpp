@@ -5,6 +5,7 @@
 
 #include "FormulaPass.h"
 #include "FormulaScan.h"
+#include "FreedMemory.h"
 #include "PelbarFonts.h"
 #include "PelbarMain.h"
 #include "RichTextBox.h"
@@ -230,6 +231,7 @@ BENCHMARK(BM_AutomaticRoundMemory)->Arg(1)->Arg(5)->Unit(benchmark::kMillisecond
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    KeepLargeBlocksApart(); // as Pelbar does
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;

@@ -2,7 +2,8 @@
 Pelbar formats it and puts the result on the clipboard, and a paste elsewhere asks for the HTML and
 then the RTF. Read from /proc: the resident memory of the idle program before the copy, its peak
 (VmHWM) over the whole round, and what stays resident a few seconds after it; each also per byte
-of the text as UTF-8. The HTML's size is given against the text's too.
+of the text as UTF-8. The HTML's size is given against the text's too. Last, the window is shown
+and resized (a width change lays out a box's text again) and the resident memory read once more.
 usage: memory_x11_bench.py PELBAR TRAYPROBE [MEGABYTES...]   (default: 1 5)"""
 import os
 import sys
@@ -51,8 +52,9 @@ def main():
     if missing_tools():
         print("not installed: " + " ".join(missing_tools()))
         return 1
-    print("%6s %9s %9s %9s %7s %9s %9s %7s" % ("text", "idle MB", "peak +MB", "held +MB",
-                                                "peak/x", "held/x", "html MB", "html/x"))
+    print("%6s %9s %9s %9s %7s %9s %9s %7s %9s" % ("text", "idle MB", "peak +MB", "held +MB",
+                                                    "peak/x", "held/x", "html MB", "html/x",
+                                                    "shown +MB"))
     for megabytes in sizes:
         with X11Session(prefix="pelbar-memory-") as s:
             if not s.wait_for_tray(probe):
@@ -79,9 +81,16 @@ def main():
             s.clipboard("text/rtf")
             time.sleep(5.0)  # the boxes lay out their texts meanwhile
             held, peak = memory(app.pid)
-            print("%4d MB %9.1f %9.1f %9.1f %7.1f %9.2f %9.1f %7.2f" % (
+            s.run([pelbar], check=False)  # a second start shows the window
+            window = s.wait_window("^Pelbar$")
+            for size in (("900", "650"), ("700", "500")):
+                s.run(["xdotool", "windowsize", window, *size])
+                time.sleep(1.5)
+            shown, peak = memory(app.pid)
+            print("%4d MB %9.1f %9.1f %9.1f %7.1f %9.2f %9.1f %7.2f %9.1f" % (
                 megabytes, idle / 1e6, (peak - idle) / 1e6, (held - idle) / 1e6,
-                (peak - idle) / nbytes, (held - idle) / nbytes, html / 1e6, html / nbytes))
+                (peak - idle) / nbytes, (held - idle) / nbytes, html / 1e6, html / nbytes,
+                (shown - idle) / 1e6))
     return 0
 
 

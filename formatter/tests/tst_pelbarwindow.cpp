@@ -10,6 +10,7 @@
 #include "RichTextBox.h"
 #include "RichTextMime.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QAction>
 #include <QCheckBox>
 #include <QClipboard>
@@ -19,6 +20,7 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QSystemTrayIcon>
 #include <QTextBlock>
@@ -71,6 +73,7 @@ private slots:
     void copyGivesRichTextWithoutFinalMark();
     void copiedResultOutlivesTheNextPassAndTheWindow();
     void automaticProcessingFormatsCopiedText();
+    void onlyThePastesOfTheUserCanBeUndone();
     void automaticProcessingStartsNothing_data();
     void automaticProcessingStartsNothing();
     void sameTextCopiedAgainIsFormattedAgain();
@@ -91,6 +94,7 @@ private slots:
     void secondStartShowsHiddenWindow();
     void usageBalloon();
     void fontChoiceKeepsColoursAndAlignment();
+    void longTextFollowsTheBoxSize();
 
 private:
     TFakeClipboardWatch* watch_ = nullptr;
@@ -385,6 +389,28 @@ void PelbarWindowTest::automaticProcessingFormatsCopiedText() {
     QVERIFY(Clipboard()->mimeData()->html().contains(QStringLiteral("<sub>4</sub>")));
     QCOMPARE(Clipboard()->mimeData()->text(), QStringLiteral("Fe2(SO4)3"));
     QCOMPARE(balloons_->Texts(), QStringList{Done});
+}
+
+// Undoing the automatic paste would only give back the box it emptied; a paste of the user's own
+// (the button, Ctrl+V) and typing afterwards can be undone as always.
+void PelbarWindowTest::onlyThePastesOfTheUserCanBeUndone() {
+    Clipboard()->setText(QStringLiteral("Fe2(SO4)3"));
+    watch_->Fire();
+    QTRY_VERIFY(Clipboard()->mimeData()->hasHtml());
+    QCOMPARE(w_->reSource->toPlainText(), QStringLiteral("Fe2(SO4)3"));
+    QVERIFY(!w_->reSource->document()->isUndoAvailable());
+
+    w_->reSource->moveCursor(QTextCursor::End);
+    QTest::keyClicks(w_->reSource, QStringLiteral(" H2O"));
+    QVERIFY(w_->reSource->document()->isUndoAvailable());
+    w_->reSource->undo();
+    QCOMPARE(w_->reSource->toPlainText(), QStringLiteral("Fe2(SO4)3"));
+
+    Clipboard()->setText(QStringLiteral(" NaCl"));
+    w_->btnPasteClick();
+    QCOMPARE(w_->reSource->toPlainText(), QStringLiteral("Fe2(SO4)3 NaCl"));
+    w_->reSource->undo();
+    QCOMPARE(w_->reSource->toPlainText(), QStringLiteral("Fe2(SO4)3"));
 }
 
 // The text of Pelbar's last result copied again from where it came from (a web page, whose HTML
@@ -819,6 +845,45 @@ void PelbarWindowTest::fontChoiceKeepsColoursAndAlignment() {
                              .font()
                              .resolve(w_->reTarget->document()->defaultFont());
     QCOMPARE(result.families().value(0), QStringLiteral("Liberation Serif"));
+}
+
+// A long text is not laid out again when the boxes change width (its lines never wrap): the
+// scroll bars still follow the new size and reach every line, in the source and in the result.
+void PelbarWindowTest::longTextFollowsTheBoxSize() {
+    QString text;
+    for (int i = 0; i < 3000; ++i)
+        text += QStringLiteral("%1: CuSO4 and (NH4)2SO4 in a line long enough to scroll sideways\n")
+                    .arg(i);
+    w_->reSource->setPlainText(text);
+    w_->btnFormatClick();
+    const auto lineShown = [](TRichTextBox* box, const QTextBlock& block) {
+        const QRect shown = box->cursorRect(QTextCursor(block));
+        return shown.top() >= 0 && shown.bottom() <= box->viewport()->height();
+    };
+    for (const QSize size : {QSize(600, 400), QSize(1000, 600), QSize(500, 300)}) {
+        w_->resize(size);
+        QCoreApplication::processEvents();
+        for (TRichTextBox* box : {w_->reSource, w_->reTarget}) {
+            const QString which = QStringLiteral("%1 at %2x%3")
+                                      .arg(box == w_->reSource ? "reSource" : "reTarget")
+                                      .arg(size.width())
+                                      .arg(size.height());
+            QCOMPARE(box->document()->blockCount(), 3001);
+            QScrollBar* across = box->horizontalScrollBar();
+            const int widest = qCeil(box->document()->documentLayout()->documentSize().width());
+            QVERIFY2(qAbs(across->maximum() - (widest - box->viewport()->width())) <= 1,
+                     qPrintable(which));
+            QScrollBar* down = box->verticalScrollBar();
+            down->setValue(down->maximum());
+            QCoreApplication::processEvents();
+            const QTextBlock lastLine = box->document()->lastBlock().previous(); // then ""
+            QVERIFY2(lineShown(box, lastLine), qPrintable(which));
+            down->setValue(0);
+            QCoreApplication::processEvents();
+            QVERIFY2(lineShown(box, box->document()->firstBlock()), qPrintable(which));
+            QVERIFY2(!lineShown(box, lastLine), qPrintable(which));
+        }
+    }
 }
 
 DESKTOP_OFFSCREEN_TEST_MAIN(PelbarWindowTest)
