@@ -34,6 +34,7 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextLayout>
 #include <QWindowStateChangeEvent>
 #include <chrono>
 
@@ -333,6 +334,9 @@ void TPelbar::btnFormatClick() {
     QTextCursor edit(result.get());
     edit.beginEditBlock();
     CopyDocumentInto(*reSource->document(), *result);
+    // The box laid out the first paragraph while it was empty; shown during the pass, it is laid
+    // out again with the text that is there now.
+    result->firstBlock().layout()->clearLayout();
     if (CountedLength(*result) > LongTextLimit) ShowBalloon(LongText, BalloonMsecs);
     TKeepAlivePacer pacer([] { QCoreApplication::processEvents(); }, KeepAliveEvery);
     FormatFormulas(*result, pacer);
