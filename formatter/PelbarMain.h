@@ -110,7 +110,8 @@ private:
     bool handlingClipboard_ = false;
     bool changedDuringPass_ = false; // another program copied while the automatic round ran
     QTextCharFormat typingFormat_;   // what typed text starts with: the chosen font, or nothing
-    // The result reTarget shows; it never changes, and the clipboard may share it.
+    // The result reTarget shows; it no longer changes once its pass is over, and the clipboard
+    // may share it.
     std::shared_ptr<QTextDocument> result_;
     QPointer<QMimeData> offered_;  // what Pelbar last put on the clipboard, while it lives
     size_t lastCopiedTextKey_ = 0; // and its text, to know it when another program serves it back
