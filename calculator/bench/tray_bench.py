@@ -98,16 +98,22 @@ def start(session, program, ini, window):
     return p
 
 
+def xclip_ready(session, text):
+    """Another program holding `text`, which takes the clipboard when its input is closed: the
+    copy is timed from that moment."""
+    owner = session.start(["xclip", "-selection", "clipboard", "-quiet"], stdin=subprocess.PIPE)
+    owner.stdin.write(text.encode())
+    time.sleep(0.3)  # xclip is running and waits for the end of its input
+    return owner
+
+
 def copy_to_balloon(session, program, copies):
     p = start(session, program, "", "^Zerafin 6\\.5\\.0$")
     watch = MapWatch(session.display)
     times = []
     for i in range(copies):
         text = formula(100, i)
-        owner = session.start(["xclip", "-selection", "clipboard", "-quiet"],
-                              stdin=subprocess.PIPE)
-        owner.stdin.write(text.encode())
-        time.sleep(0.3)  # xclip is running and waits for the end of its input
+        owner = xclip_ready(session, text)
         watch.drain()
         began = time.monotonic()
         owner.stdin.close()  # now it takes the clipboard
@@ -134,10 +140,7 @@ def copy_to_notification(session, program, copies):
     times = []
     for i in range(copies):
         text = formula(100, i)
-        owner = session.start(["xclip", "-selection", "clipboard", "-quiet"],
-                              stdin=subprocess.PIPE)
-        owner.stdin.write(text.encode())
-        time.sleep(0.3)  # xclip is running and waits for the end of its input
+        owner = xclip_ready(session, text)
         began = time.monotonic()
         owner.stdin.close()  # now it takes the clipboard
         try:
