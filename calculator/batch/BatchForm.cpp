@@ -174,9 +174,7 @@ bool TfrmBatch::LoadFile(const QString& path, TClearQuestion question) {
 }
 
 void TfrmBatch::ShowReadError(const QString& path, const QString& error) {
-    ShowFileError(
-        this,
-        QStringLiteral("无法读取文件：\n\"%1\"\n%2").arg(QDir::toNativeSeparators(path), error));
+    ShowFileReadError(this, path, error);
 }
 
 void TfrmBatch::LoadProgress(int permille) {
@@ -273,8 +271,7 @@ void TfrmBatch::btnSaveClick() {
     if (path.isEmpty()) return;
     QString error;
     if (!SaveFile(path, &error)) {
-        ShowFileError(this, QStringLiteral("无法保存文件：\n\"%1\"\n%2")
-                                .arg(QDir::toNativeSeparators(path), error));
+        ShowFileSaveError(this, path, error);
         return;
     }
     ShowInformation(this, QStringLiteral("已成功保存到\n\"%1\"！")

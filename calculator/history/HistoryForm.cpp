@@ -15,7 +15,6 @@
 #include "TextFiles.h"
 #include "chemlib.h"
 
-#include <QDir>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -291,8 +290,7 @@ bool TfrmHistory::LoadFile(const QString& path) {
     QByteArray bytes;
     QString error;
     if (!ReadWholeFile(path, bytes, &error)) {
-        ShowFileError(this, QStringLiteral("无法读取文件：\n\"%1\"\n%2")
-                                .arg(QDir::toNativeSeparators(path), error));
+        ShowFileReadError(this, path, error);
         return false;
     }
     const std::string text = DecodeFormulaListBytes(

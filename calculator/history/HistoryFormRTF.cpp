@@ -176,8 +176,7 @@ void TfrmHistoryRTF::SaveAs(const QString& filter, const QString& suffix,
     if (path.isEmpty()) return;
     QString error;
     if (!(this->*write)(path, &error)) {
-        ShowFileError(this, QStringLiteral("无法保存文件：\n\"%1\"\n%2")
-                                .arg(QDir::toNativeSeparators(path), error));
+        ShowFileSaveError(this, path, error);
         return;
     }
     ShowInformation(this, QStringLiteral("历史记录已保存到\n\"%1\"！")

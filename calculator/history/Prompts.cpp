@@ -22,6 +22,18 @@ void ShowFileError(QWidget* parent, const QString& text) {
     box.exec();
 }
 
+void ShowFileReadError(QWidget* parent, const QString& path, const QString& reason) {
+    ShowFileError(
+        parent,
+        QStringLiteral("无法读取文件：\n\"%1\"\n%2").arg(QDir::toNativeSeparators(path), reason));
+}
+
+void ShowFileSaveError(QWidget* parent, const QString& path, const QString& reason) {
+    ShowFileError(
+        parent,
+        QStringLiteral("无法保存文件：\n\"%1\"\n%2").arg(QDir::toNativeSeparators(path), reason));
+}
+
 QString TextFileFilter() {
     return QStringLiteral("文本文件(*.txt);;所有文件(*)");
 }

@@ -15,6 +15,10 @@ void ShowInformation(QWidget* parent, const QString& text);
 
 // A failed read or write, titled "错误" with the warning icon.
 void ShowFileError(QWidget* parent, const QString& text);
+// The same for a file of the user's that could not be read or saved: what failed, the file in
+// quotes, and the reason.
+void ShowFileReadError(QWidget* parent, const QString& path, const QString& reason);
+void ShowFileSaveError(QWidget* parent, const QString& path, const QString& reason);
 
 // The file filter of formula lists and text files: "文本文件(*.txt)" and "所有文件(*)".
 QString TextFileFilter();
