@@ -81,7 +81,6 @@ public:
         }
         return static_cast<int>(i) + 1;
     }
-    bool NoFonts() const { return fonts_.isEmpty(); }
     // Without a default font (\deff), runs that name no font take the reader's own.
     QByteArray Header(double tabInterval, bool defaultFont) const {
         QByteArray out = "{\\rtf1\\ansi\\ansicpg1252";

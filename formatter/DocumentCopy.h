@@ -4,9 +4,7 @@
 // for a long text takes several times the text's memory and is never used: the copy here keeps
 // no history at all.
 
-class QObject;
 class QTextDocument;
 
-QTextDocument* CopyDocument(const QTextDocument& source, QObject* parent);
-// The same into an empty document made by the caller (with the layout of the box that shows it).
+// Into an empty document made by the caller (with the layout of the box that shows it).
 void CopyDocumentInto(const QTextDocument& source, QTextDocument& copy);

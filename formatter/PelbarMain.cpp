@@ -53,13 +53,6 @@ template <typename T, typename Make> T* Owned(T* given, std::unique_ptr<T>& owne
     return owner.get();
 }
 
-// Every form of the data, written out.
-QMimeData* WrittenOut(const QMimeData& data) {
-    auto* copy = new QMimeData;
-    for (const QString& format : data.formats()) copy->setData(format, data.data(format));
-    return copy;
-}
-
 // Tells two clipboard contents apart without keeping a long text twice.
 size_t ContentKey(const QMimeData& data) {
     return qHashMulti(0, data.text(), data.html());
@@ -106,10 +99,12 @@ TPelbar::~TPelbar() {
     disconnect(watch_, nullptr, this, nullptr);
     // The clipboard may still offer the last result, written from its document on request: it
     // is written out now, while the program still runs, so that a clipboard manager can keep it
-    // and the document goes with the window.
+    // and the document goes with the window. (What was copied from another document owns its
+    // forms already.)
     QClipboard* clipboard = QGuiApplication::clipboard();
     if (offered_ && clipboard->mimeData(QClipboard::Clipboard) == offered_)
-        clipboard->setMimeData(WrittenOut(*offered_), QClipboard::Clipboard);
+        if (const std::shared_ptr<const QTextDocument> result = copied_.lock())
+            clipboard->setMimeData(TRichTextBox::ClipboardData(*result), QClipboard::Clipboard);
     reTarget->setDocument(nullptr); // not the result, which goes now
 }
 
@@ -337,7 +332,9 @@ void TPelbar::btnFormatClick() {
     // The box laid out the first paragraph while it was empty; shown during the pass, it is laid
     // out again with the text that is there now.
     result->firstBlock().layout()->clearLayout();
-    if (CountedLength(*result) > LongTextLimit) ShowBalloon(LongText, BalloonMsecs);
+    // Line breaks count twice, so a text with more positions than the limit is long at once.
+    if (result->characterCount() - 1 > LongTextLimit || CountedLength(*result) > LongTextLimit)
+        ShowBalloon(LongText, BalloonMsecs);
     TKeepAlivePacer pacer([] { QCoreApplication::processEvents(); }, KeepAliveEvery);
     FormatFormulas(*result, pacer);
     edit.endEditBlock();
@@ -473,8 +470,7 @@ bool TPelbar::IsOwnCopy(const QMimeData* mime) const {
         return false;
     const std::shared_ptr<const QTextDocument> copied = copied_.lock();
     if (!copied) return true; // the copied result is gone: its text is all that can be told
-    const std::unique_ptr<QMimeData> ours(TRichTextBox::ClipboardData(*copied));
-    return mime->html() == ours->html();
+    return mime->html() == TRichTextBox::ClipboardHtml(*copied);
 }
 
 void TPelbar::ProcessClipboardChange() {

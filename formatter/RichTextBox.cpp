@@ -1,5 +1,6 @@
 #include "RichTextBox.h"
 
+#include "HtmlWriter.h"
 #include "RichTextMime.h"
 
 #include <QMimeData>
@@ -74,6 +75,10 @@ QMimeData* TRichTextBox::ClipboardData(const QTextDocument& document, int from, 
 
 QMimeData* TRichTextBox::ClipboardData(const QTextDocument& document) {
     return BuildRichTextMime(document, TUnsetFont::Reader);
+}
+
+QString TRichTextBox::ClipboardHtml(const QTextDocument& document) {
+    return WriteHtml(ReadStyledText(document, TUnsetFont::Reader));
 }
 
 QMimeData* TRichTextBox::ClipboardData(std::shared_ptr<const QTextDocument> document) {

@@ -26,6 +26,7 @@ public:
     // its own names none, so it takes the font of the document it is pasted into.
     static QMimeData* ClipboardData(const QTextDocument& document, int from, int to);
     static QMimeData* ClipboardData(const QTextDocument& document); // all but the final mark
+    static QString ClipboardHtml(const QTextDocument& document);    // its HTML alone
     // The same for a document that no longer changes, each form written when a program asks for
     // it: the HTML and RTF of a long text take several times its memory.
     static QMimeData* ClipboardData(std::shared_ptr<const QTextDocument> document);

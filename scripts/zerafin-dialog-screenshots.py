@@ -29,8 +29,7 @@ class ShotSession(X11Session):
 
 
 def window(s, title):
-    s.wait_for(lambda: s.windows("^%s$" % title), 10)
-    return s.wait_window("^%s$" % title)
+    return s.wait_window("^%s$" % title, 10)
 
 
 def shot(s, win, path):
@@ -48,7 +47,6 @@ def main():
         with open(os.path.join(folder, "Zerafin.INI"), "w", encoding="utf-8", newline="") as f:
             f.write(INI)
         s.start([os.path.join(folder, "Zerafin")])
-        s.wait_for(lambda: s.windows(CAPTION), 15)
         main_window = s.wait_window(CAPTION)
         s.run(["xdotool", "windowactivate", "--sync", main_window], check=False)
         time.sleep(0.4)

@@ -32,7 +32,6 @@ def main():
         os.makedirs(folder)
         shutil.copy2(program, folder)
         s.start([os.path.join(folder, "Zerafin")])
-        s.wait_for(lambda: s.windows(CAPTION), 15)
         window = s.wait_window(CAPTION)
         s.run(["xdotool", "windowsize", "--sync", window, "538", "234"], check=False)
         s.run(["xdotool", "windowactivate", "--sync", window], check=False)

@@ -228,10 +228,7 @@ class X11Session:
 
     def copy(self, text, target="UTF8_STRING"):
         """Another program copies `text`; it owns the clipboard until someone else takes it."""
-        p = self.start(["xclip", "-selection", "clipboard", "-quiet", "-t", target], name="xclip",
-                       stdin=subprocess.PIPE)
-        p.stdin.write(text.encode())
-        p.stdin.close()
+        p = self.copy_quietly(text, target)
         # It took the clipboard once the text is there, or once it has lost it again (xclip
         # ends then): a program watching the clipboard may already have replaced it.
         if not self.wait_for(lambda: text in self.clipboard(target) or p.poll() is not None, 5):

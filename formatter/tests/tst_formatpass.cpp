@@ -196,14 +196,15 @@ void FormatPassTest::documentCopyKeepsEveryFormat() {
     }
     source.setUndoRedoEnabled(true);
 
-    const std::unique_ptr<QTextDocument> copy(CopyDocument(source, nullptr));
-    QCOMPARE(copy->toHtml(), source.toHtml());
-    QCOMPARE(Marks(*copy), Marks(source));
-    QCOMPARE(copy->defaultFont(), source.defaultFont());
-    QCOMPARE(copy->defaultTextOption().tabStopDistance(), 72.0);
-    QCOMPARE(QTextCursor(copy.get()).blockCharFormat(), QTextCursor(&source).blockCharFormat());
-    QCOMPARE(copy->availableUndoSteps(), 0);
-    QVERIFY(!copy->isUndoRedoEnabled());
+    QTextDocument copy;
+    CopyDocumentInto(source, copy);
+    QCOMPARE(copy.toHtml(), source.toHtml());
+    QCOMPARE(Marks(copy), Marks(source));
+    QCOMPARE(copy.defaultFont(), source.defaultFont());
+    QCOMPARE(copy.defaultTextOption().tabStopDistance(), 72.0);
+    QCOMPARE(QTextCursor(&copy).blockCharFormat(), QTextCursor(&source).blockCharFormat());
+    QCOMPARE(copy.availableUndoSteps(), 0);
+    QVERIFY(!copy.isUndoRedoEnabled());
 }
 
 DESKTOP_OFFSCREEN_TEST_MAIN(FormatPassTest)
