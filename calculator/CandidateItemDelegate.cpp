@@ -6,6 +6,7 @@
 #include <QFontMetrics>
 #include <QPainter>
 #include <QStyle>
+#include <algorithm>
 
 namespace {
 
@@ -29,6 +30,12 @@ int TCandidateItemDelegate::EstimateWidth(const QString& formula, const QString&
     return width + Gap + QFontMetrics(WeightFont()).horizontalAdvance(weight) + RightMargin;
 }
 
+int TCandidateItemDelegate::EstimateWidest(const QStringList& formulas, const QString& weight) {
+    int widest = 0;
+    for (const QString& formula : formulas) widest = std::max(widest, EstimateFormulaRuns(formula));
+    return widest + EstimateWidth(QString(), weight); // the weight measured once
+}
+
 void TCandidateItemDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
                                    const QModelIndex& index) const {
     const bool highlighted = IsHighlighted(option, index);
@@ -39,7 +46,7 @@ void TCandidateItemDelegate::paint(QPainter* painter, const QStyleOptionViewItem
                                        ? CautionBackground
                                        : Background(option, index, highlighted));
     const QString formula = index.data().toString();
-    DrawFormulaRuns(*painter, option.rect, formula, highlighted, palette);
+    const int formulaWidth = DrawFormulaRuns(*painter, option.rect, formula, highlighted, palette);
     const QString weight = index.data(WeightRole).toString();
     if (!weight.isEmpty()) {
         const QFont font = WeightFont();
@@ -48,7 +55,7 @@ void TCandidateItemDelegate::paint(QPainter* painter, const QStyleOptionViewItem
         // At the right edge, or after a formula that reaches it (an estimate: measuring a
         // 20,000-character reading on every paint would hold the window).
         const int left = std::max(option.rect.right() - RightMargin - width,
-                                  option.rect.left() + 1 + EstimateFormulaRuns(formula) + Gap);
+                                  option.rect.left() + 1 + formulaWidth + Gap);
         const QRect place(left, option.rect.top(), width + 1, option.rect.height());
         painter->setClipRect(option.rect);
         if (caution) {

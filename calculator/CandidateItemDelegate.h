@@ -5,6 +5,8 @@
 
 #include "FormulaItemDelegate.h"
 
+#include <QStringList>
+
 class TCandidateItemDelegate : public TFormulaItemDelegate {
     Q_OBJECT
 public:
@@ -19,6 +21,8 @@ public:
 
     // The width the item needs: the formula, a gap and the weight.
     static int EstimateWidth(const QString& formula, const QString& weight);
+    // The widest of those for several formulas, each beside a weight of the same text.
+    static int EstimateWidest(const QStringList& formulas, const QString& weight);
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option,
                const QModelIndex& index) const override;

@@ -19,11 +19,9 @@ void AppendNew(QStringList& items, const QString& item) {
     if (!items.contains(item)) items << item;
 }
 
-// "2-", "+", "3+": the charge as chemists say it.
+// "2-", "+", "3+": the charge as chemists say it (the engine's suffix without its caret).
 QString ChargeLabel(int charge) {
-    const int magnitude = charge < 0 ? -charge : charge;
-    return (magnitude == 1 ? QString() : QString::number(magnitude)) +
-           (charge < 0 ? QChar(u'-') : QChar(u'+'));
+    return FromStd(chem::ChargeSuffix(charge)).mid(1);
 }
 
 } // namespace
@@ -67,25 +65,22 @@ TCandidateList BuildCandidateList(const std::string& typed, const TInputReading&
     TCandidateList list;
     if (reading.TypedAngles || opCorrect == 2) return list;
     if (reading.Code != 0) {
-        // Pasted from a web page or typed in full-width mode: the notation's form is offered,
-        // never put in behind the user's back.
-        const std::string normalized = chem::NormalizedReading(typed);
-        if (!normalized.empty()) {
-            list.Items << FromStd(normalized);
-            list.Selected = 0;
-            for (const chem::TAlternativeReading& other : chem::AlternativeReadings(normalized))
-                AppendNew(list.Items, FromStd(other.Text));
-            const chem::TFormulaReading read = chem::ReadFormula(normalized);
-            for (const QString& item :
-                 CaseList(read.Expanded, normalized.substr(read.NeutralLength)).Items)
-                AppendNew(list.Items, item);
-            return list;
-        }
         const chem::TNormalizedFormula form = chem::NormalizeFormula(typed);
-        if (form.Changed) {
+        if (form.Changed && !form.Text.empty()) {
             const chem::TFormulaReading read = chem::ReadFormula(form.Text);
-            if (read.Code == 5)
-                return CaseList(read.Expanded, form.Text.substr(read.NeutralLength));
+            const std::string charge = form.Text.substr(read.NeutralLength);
+            if (read.Code == 0) {
+                // Pasted from a web page or typed in full-width mode: the notation's form is
+                // offered, never put in behind the user's back.
+                list.Items << FromStd(form.Text);
+                list.Selected = 0;
+                for (const chem::TAlternativeReading& other : chem::AlternativeReadings(form.Text))
+                    AppendNew(list.Items, FromStd(other.Text));
+                for (const QString& item : CaseList(read.Expanded, charge).Items)
+                    AppendNew(list.Items, item);
+                return list;
+            }
+            if (read.Code == 5) return CaseList(read.Expanded, charge);
         }
         if (reading.Code == 5) return CaseList(reading.Expanded, reading.ChargeText);
         return list;

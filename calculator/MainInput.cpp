@@ -60,8 +60,7 @@ void TMainForm::reInputChange() {
 bool TMainForm::ListHolds(const QString& text) const {
     for (int i = 0; i < lstCorrect->count(); ++i) {
         const QString item = lstCorrect->item(i)->text();
-        if (item.size() == text.size() && item.compare(text, Qt::CaseInsensitive) == 0)
-            return true;
+        if (item.size() == text.size() && item.compare(text, Qt::CaseInsensitive) == 0) return true;
     }
     return false;
 }
@@ -100,14 +99,11 @@ void TMainForm::OfferCandidates(const std::string& raw, const TInputReading& rea
         return;
     }
     lstCorrect->clear();
-    WidestCandidate = 0;
     // The widest estimate decides whether the list needs room for its horizontal scroll bar; a
     // weight of the usual length is reserved beside each reading.
     const QString typicalWeight =
         QString::fromStdString(chem::FormatAmount(1000, AmountStyle(Settings)));
-    for (const QString& candidate : found.Items)
-        WidestCandidate = std::max(WidestCandidate,
-                                   TCandidateItemDelegate::EstimateWidth(candidate, typicalWeight));
+    WidestCandidate = TCandidateItemDelegate::EstimateWidest(found.Items, typicalWeight);
     lstCorrect->addItems(found.Items);
     lstCorrect->setCurrentRow(found.Selected);
     if (found.Selected < 0) lstCorrect->clearSelection();
@@ -119,7 +115,6 @@ void TMainForm::DescribeShownCandidates() {
     // Only the readings in view are weighed: a list of 1,000 long readings would hold every
     // keystroke for a tenth of a second.
     if (!lstCorrect->isVisible() || lstCorrect->count() == 0) return;
-    lstCorrect->doItemsLayout(); // the rows in view, after a rebuild or a resize
     const int first = std::max(lstCorrect->indexAt(QPoint(1, 1)).row(), 0);
     const QModelIndex lastShown =
         lstCorrect->indexAt(QPoint(1, lstCorrect->viewport()->height() - 2));
@@ -147,6 +142,8 @@ void TMainForm::SizeCandidateList() {
     height = std::min(height, this->height() - listTopInWindow - 64 + menuBar()->height());
     lstCorrect->setGeometry(topLeft.x(), topLeft.y(), width, std::max(height, itemHeight + 2));
     lstCorrect->raise();
+    lstCorrect
+        ->doItemsLayout(); // the rows in view after a rebuild or a resize; scrolling keeps them
     DescribeShownCandidates();
 }
 

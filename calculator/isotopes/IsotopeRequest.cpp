@@ -1,22 +1,10 @@
 #include "IsotopeRequest.h"
 
+#include "FormulaReadings.h"
 #include "FormulaRuns.h"
 #include "chemlib.h"
 
 namespace {
-
-// The check's message with the place of the fault in characters, as zerafin-calc writes it.
-QString ErrorWithPlace(const std::string& typed, const chem::TFormulaReading& reading) {
-    const std::string_view message = chem::FormulaErrorMessages[reading.Code];
-    QString text = QString::fromUtf8(message.data(), static_cast<qsizetype>(message.size()));
-    if (reading.ErrorStart >= 1) {
-        const int place = chem::CountCharacters(std::string_view(typed).substr(
-                              0, static_cast<std::size_t>(reading.ErrorStart - 1))) +
-                          1;
-        text += QStringLiteral("(第 %1 个字符)").arg(place);
-    }
-    return text;
-}
 
 QString ChargeHtml(int charge) {
     if (charge == 0) return QString();
@@ -38,14 +26,14 @@ TIsotopeRequest ReadIsotopeRequest(const QString& typed, int controlCharge, doub
         request.Empty = true;
         return request;
     }
-    const std::string text = typed.toStdString();
-    const chem::TFormulaReading reading = chem::ReadFormula(text);
+    // The check's message with the place of the fault in characters, as zerafin-calc writes it.
+    const TInputReading reading = ReadInput(typed.toStdString());
     if (reading.Charge != 0) {
         request.ChargeWritten = true;
         request.Options.Charge = reading.Charge;
     }
     if (reading.Code != 0) {
-        request.Error = ErrorWithPlace(text, reading);
+        request.Error = ErrorMessageWithPlace(reading);
         return request;
     }
     request.Formula = reading.Expanded;
